@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/KeyStore.h"
+#include "platform/KeyValueStore.h"
+
+#include <memory>
+#include <string>
+
+namespace cardroom::net {
+
+// The socket auth token across runs: the key-value store's "WebsocketAuthToken", written protected by the key
+// store. A plain (unprotected) value found under the key is accepted when read; a protected value that does not
+// open (another key, altered) reads as no token. Main thread only.
+class WebsocketAuthTokenStore {
+public:
+    static constexpr const char* Key = "WebsocketAuthToken";
+
+    WebsocketAuthTokenStore(std::shared_ptr<platform::IKeyValueStore> store, std::shared_ptr<platform::IKeyStore> keys);
+
+    // "" when absent.
+    std::string Load() const;
+    // "" removes the key.
+    void Save(const std::string& token);
+
+private:
+    std::shared_ptr<platform::IKeyValueStore> _store;
+    std::shared_ptr<platform::IKeyStore> _keys;
+};
+
+} // namespace cardroom::net
