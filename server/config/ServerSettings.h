@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cardroom::server::config {
+
+// Everything the server can be told. Sources, later ones winning: the defaults below, the TOML file
+// (`--config`, else "<data dir>/server.toml" when it exists), the environment (CARDROOM_SERVER_DEBUG_SECRET),
+// the command line.
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8443; // 0: an ephemeral port, written to `portFile` when that is set
+    std::filesystem::path portFile;
+    std::filesystem::path
+        dataDirectory;        // default $XDG_DATA_HOME/cardroom/server (~/.local/share/cardroom/server)
+    std::string databasePath; // default "<data dir>/cardroom.db"; ":memory:" for tests
+    std::optional<std::uint64_t> seed;  // fixed seed for shuffles and bots (reproducible runs)
+    std::string logLevel = "info";      // debug, info, warning, error
+    std::filesystem::path logDirectory; // a rotating log file there when set
+
+    // The debug secret that "customDataSet" requires in its "Secret" header. Empty: the one kept in
+    // "<data dir>/debug-secret" (created on first start).
+    std::string debugSecret;
+    std::chrono::seconds sessionLifetime{std::chrono::hours(24 * 7)};
+
+    // Realtime channel.
+    std::chrono::milliseconds pingInterval{8000};
+    std::chrono::milliseconds pingTimeout{20000};
+    std::chrono::milliseconds handshakeTimeout{10000};
+    std::size_t maxFrameBytes = 64 * 1024;
+    std::size_t maxBodyBytes = 64 * 1024;
+
+    // Game.
+    std::chrono::milliseconds botThinkTime{1200};
+    std::chrono::milliseconds turnTimeout{15000};
+    std::chrono::milliseconds botFillWait{5000};
+};
+
+struct SettingsParse {
+    ServerSettings settings;
+    // Set when the program should exit at once: 0 after --help / --version (the text is in `output`),
+    // non-zero after a usage or settings-file error (the message is in `output`).
+    std::optional<int> exitCode;
+    std::string output;
+};
+
+// Reads the command line (argv[0] first) and the settings file. Never exits the process itself.
+SettingsParse ParseSettings(int argc, const char* const* argv);
+SettingsParse ParseSettings(const std::vector<std::string>& arguments);
+
+// The default data directory: $XDG_DATA_HOME/cardroom/server, else $HOME/.local/share/cardroom/server.
+std::filesystem::path DefaultDataDirectory();
+
+} // namespace cardroom::server::config
