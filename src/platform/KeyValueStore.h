@@ -13,6 +13,7 @@ public:
     virtual std::optional<std::string> GetString(const std::string& key) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void Remove(const std::string& key) = 0;
+    virtual bool HasKey(const std::string& key) const { return GetString(key).has_value(); }
 };
 
 } // namespace cardroom::platform

@@ -1,0 +1,73 @@
+#include "engine/platform/ApplicationEvents.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/storage/DataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <vector>
+
+using namespace cardroom::engine;
+
+TEST(DataDirectory, FollowsTheXdgDataHomeElseTheHomeFolder) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/cardroom"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/cardroom"},
+        {{{"XDG_DATA_HOME", "relative/ignored"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/cardroom"},
+    };
+    for (const Case& c : cases) {
+        auto lookup = [&](std::string_view name) -> std::optional<std::string> {
+            auto it = c.environment.find(std::string(name));
+            return it == c.environment.end() ? std::nullopt : std::optional(it->second);
+        };
+        EXPECT_EQ(DataDirectory::DefaultPath(lookup), std::filesystem::path(c.expected));
+    }
+}
+
+TEST(ApplicationEvents, PauseNoticesReportChangesOnlyAndQuitIsDeliveredOnce) {
+    ApplicationEvents events;
+    std::vector<bool> pauses;
+    std::vector<QuitReason> quits;
+    auto pauseSubscription = events.OnPause().Subscribe([&](bool paused) { pauses.push_back(paused); });
+    auto quitSubscription = events.OnQuit().Subscribe([&](QuitReason reason) { quits.push_back(reason); });
+
+    events.NotifyPause(true);  // focus lost
+    events.NotifyPause(true);  // then minimised: still one pause
+    events.NotifyPause(false); // back
+    events.NotifyQuit(QuitReason::WindowClosed);
+    events.NotifyQuit(QuitReason::Requested);
+
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(quits, std::vector<QuitReason>{QuitReason::WindowClosed});
+    EXPECT_TRUE(events.QuitRequested());
+}
+
+TEST(ApplicationEvents, ASigtermBecomesAQuitNoticeAtTheNextPoll) {
+    QuitSignals::ResetForTesting();
+    QuitSignals::Install();
+    ApplicationEvents events;
+    std::vector<QuitReason> quits;
+    auto subscription = events.OnQuit().Subscribe([&](QuitReason reason) { quits.push_back(reason); });
+
+    std::raise(SIGTERM);
+
+    EXPECT_TRUE(events.QuitRequested()) << "readable before the notice, by the frame loop's wait";
+    EXPECT_TRUE(quits.empty()) << "nothing runs inside the signal handler";
+    events.PollQuitSignal();
+    EXPECT_EQ(quits, std::vector<QuitReason>{QuitReason::Signal});
+    QuitSignals::ResetForTesting();
+}
+
+TEST(SystemInfo, DescribesTheDesktop) {
+    const SystemInfo& info = SystemInfo::Main();
+    EXPECT_EQ(PlatformName(info.Platform()), "linux");
+    EXPECT_FALSE(info.Version().empty());
+    EXPECT_FALSE(info.DeviceModel().empty());
+    EXPECT_EQ(info.OperatingSystem().rfind("Linux ", 0), 0u) << info.OperatingSystem();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device seed;
+        _path = std::filesystem::temp_directory_path() / ("cardroom-test-" + std::to_string(seed()));
+        std::filesystem::create_directories(_path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
