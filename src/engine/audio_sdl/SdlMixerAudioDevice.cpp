@@ -1,0 +1,141 @@
+#include "engine/audio_sdl/SdlMixerAudioDevice.h"
+
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace cardroom::engine {
+
+struct SdlMixerAudioDevice::Session {
+    ~Session() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+namespace {
+
+class MixerClip final : public AudioClip {
+public:
+    MixerClip(std::string name, std::chrono::milliseconds length, Mix_Chunk* chunk,
+              std::shared_ptr<SdlMixerAudioDevice::Session> session)
+        : AudioClip(std::move(name), length), chunk(chunk), _session(std::move(session)) {}
+    ~MixerClip() override { Mix_FreeChunk(chunk); }
+
+    Mix_Chunk* const chunk;
+
+private:
+    std::shared_ptr<SdlMixerAudioDevice::Session> _session;
+};
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+std::shared_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
+    static std::atomic<bool> reported{false};
+    auto fail = [](const std::string& what) -> std::shared_ptr<SdlMixerAudioDevice> {
+        if (!reported.exchange(true)) {
+            Log::Warning("Audio: no audio output (" + what + "); the game runs silently");
+        }
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return fail(SDL_GetError());
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(error);
+    }
+    Mix_AllocateChannels(0);
+    return std::shared_ptr<SdlMixerAudioDevice>(new SdlMixerAudioDevice(std::make_shared<Session>()));
+}
+
+SdlMixerAudioDevice::SdlMixerAudioDevice(std::shared_ptr<Session> session) : _session(std::move(session)) {
+}
+
+SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    _playing.clear();
+}
+
+std::shared_ptr<AudioClip> SdlMixerAudioDevice::LoadClip(const std::filesystem::path& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (chunk == nullptr) {
+        Log::Error("Audio: cannot load " + file.string() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    std::chrono::milliseconds length{0};
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+        const int bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+        const auto frames = chunk->alen / static_cast<Uint32>(bytesPerSample * channels);
+        length = std::chrono::milliseconds(static_cast<long long>(frames) * 1000 / frequency);
+    }
+    return std::make_shared<MixerClip>(file.stem().string(), length, chunk, _session);
+}
+
+IAudioDevice::Voice SdlMixerAudioDevice::OpenVoice() {
+    if (!_freeVoices.empty()) {
+        const Voice voice = _freeVoices.back();
+        _freeVoices.pop_back();
+        return voice;
+    }
+    _channelCount = Mix_AllocateChannels(_channelCount + 1);
+    return _channelCount - 1;
+}
+
+void SdlMixerAudioDevice::CloseVoice(Voice voice) {
+    Stop(voice);
+    _freeVoices.push_back(voice);
+}
+
+void SdlMixerAudioDevice::Play(Voice voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    auto* mixerClip = dynamic_cast<MixerClip*>(clip.get());
+    if (mixerClip == nullptr) {
+        return;
+    }
+    Mix_HaltChannel(voice);
+    Mix_Volume(voice, MixerVolume(volume));
+    if (Mix_PlayChannel(voice, mixerClip->chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play " + clip->Name() + ": " + Mix_GetError());
+        return;
+    }
+    _playing[voice] = clip;
+}
+
+void SdlMixerAudioDevice::SetVolume(Voice voice, float volume) {
+    Mix_Volume(voice, MixerVolume(volume));
+}
+
+void SdlMixerAudioDevice::Stop(Voice voice) {
+    Mix_HaltChannel(voice);
+    _playing.erase(voice);
+}
+
+bool SdlMixerAudioDevice::IsPlaying(Voice voice) const {
+    return Mix_Playing(voice) != 0;
+}
+
+std::shared_ptr<IAudioDevice> OpenAudioDeviceOrSilent() {
+    if (auto device = SdlMixerAudioDevice::Open()) {
+        return device;
+    }
+    return std::make_shared<RecordingAudioDevice>();
+}
+
+} // namespace cardroom::engine
