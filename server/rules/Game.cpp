@@ -19,6 +19,10 @@ Game::Game(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions opt
     }
     _seats.resize(seatIds.size());
     for (std::size_t i = 0; i < seatIds.size(); ++i) {
+        if (std::find(seatIds.begin(), seatIds.begin() + static_cast<std::ptrdiff_t>(i), seatIds[i]) !=
+            seatIds.begin() + static_cast<std::ptrdiff_t>(i)) {
+            throw std::invalid_argument("seat ids must be unique: " + seatIds[i]);
+        }
         _seats[i].id = std::move(seatIds[i]);
     }
 }

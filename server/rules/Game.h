@@ -62,7 +62,8 @@ struct Arrangement {
 // in "collect".
 class Game {
 public:
-    // Shuffles a fresh deck with the seed and deals. seatIds must hold 2 to 6 ids (std::invalid_argument).
+    // Shuffles a fresh deck with the seed and deals. seatIds must hold 2 to 6 distinct ids (else
+    // std::invalid_argument).
     static Game Create(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options = {});
     // Starts from an exact arrangement (std::invalid_argument if it is inconsistent: seat count, empty hand,
     // a card twice, a trump that is not the deck's last card). Seed() is 0.

@@ -91,13 +91,13 @@ std::variant<Move, MoveError> ParseMove(Seat player, std::int32_t type, std::str
 }
 
 std::string Describe(const Move& move) {
-    std::string text =
-        "seat " + std::to_string(move.player) + " " + std::string{PlayedCardTypeName(move.type)};
+    std::string text = "seat ";
+    text.append(std::to_string(move.player)).append(" ").append(PlayedCardTypeName(move.type));
     if (move.card) {
-        text += " " + move.card->Code();
+        text.append(" ").append(move.card->Code());
     }
     if (move.target) {
-        text += " on " + move.target->Code();
+        text.append(" on ").append(move.target->Code());
     }
     return text;
 }

@@ -292,7 +292,10 @@ TEST(GameStart, TheHolderOfTheLowestTrumpAttacksFirstOrTheFirstSeatWithoutTrumps
 TEST(GameStart, DealsSixEachAndPutsTheNextCardUnderTheDeckAsTrump) {
     for (int players = 2; players <= 6; ++players) {
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-            std::vector<std::string> ids(static_cast<std::size_t>(players), "id");
+            std::vector<std::string> ids;
+            for (int i = 0; i < players; ++i) {
+                ids.push_back("id" + std::to_string(i));
+            }
             Game game = Game::Create(seed, ids);
             CardSet all;
             std::optional<Rank> lowestTrump;
@@ -326,7 +329,8 @@ TEST(GameStart, DealsSixEachAndPutsTheNextCardUnderTheDeckAsTrump) {
     EXPECT_EQ(Game::Create(5, {"a", "b"}).Hand(0), Game::Create(5, {"a", "b"}).Hand(0));
     EXPECT_NE(Game::Create(5, {"a", "b"}).Hand(0), Game::Create(6, {"a", "b"}).Hand(0));
     EXPECT_THROW(Game::Create(1, {"alone"}), std::invalid_argument);
-    EXPECT_THROW(Game::Create(1, std::vector<std::string>(7, "x")), std::invalid_argument);
+    EXPECT_THROW(Game::Create(1, {"a", "b", "c", "d", "e", "f", "g"}), std::invalid_argument);
+    EXPECT_THROW(Game::Create(1, {"a", "a"}), std::invalid_argument);
 }
 
 TEST(GameFinish, WithTheDeckEmptyPlayersWhoRunOutLeaveWithTheirPositions) {
