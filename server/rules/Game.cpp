@@ -17,12 +17,13 @@ Game::Game(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions opt
         seatIds.size() > static_cast<std::size_t>(kMaxPlayers)) {
         throw std::invalid_argument("a game needs 2 to 6 players, got " + std::to_string(seatIds.size()));
     }
+    for (auto it = seatIds.begin(); it != seatIds.end(); ++it) {
+        if (std::find(seatIds.begin(), it, *it) != it) {
+            throw std::invalid_argument("seat ids must be unique: " + *it);
+        }
+    }
     _seats.resize(seatIds.size());
     for (std::size_t i = 0; i < seatIds.size(); ++i) {
-        if (std::find(seatIds.begin(), seatIds.begin() + static_cast<std::ptrdiff_t>(i), seatIds[i]) !=
-            seatIds.begin() + static_cast<std::ptrdiff_t>(i)) {
-            throw std::invalid_argument("seat ids must be unique: " + seatIds[i]);
-        }
         _seats[i].id = std::move(seatIds[i]);
     }
 }
