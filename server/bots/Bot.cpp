@@ -155,6 +155,10 @@ Bot::Bot(BotLevel level, std::uint64_t seed) : _level(level), _random(seed) {
 }
 
 Move Bot::ChooseMove(const PlayerView& view) {
+    if (!view.IsMyTurn() || (view.playable.empty() && !view.canPass && !view.canTake)) {
+        // Nothing to choose from: a pass, which the game refuses as out of turn.
+        return Move::Pass(view.seat);
+    }
     switch (view.phase) {
     case RoundPhase::Opening:
         return Open(view);

@@ -36,8 +36,8 @@ public:
 
     BotLevel Level() const { return _level; }
 
-    // The move for view.seat. Requires view.IsMyTurn(); the answer is always one of the view's options
-    // (a playable card as listed, Pass when view.canPass, Take when view.canTake).
+    // The move for view.seat: when it is the seat's turn always one of the view's options (a playable card as
+    // listed, Pass when view.canPass, Take when view.canTake); otherwise a Pass that the game refuses.
     rules::Move ChooseMove(const rules::PlayerView& view);
 
 private:

@@ -71,6 +71,14 @@ TEST(Bot, ChoosesFromWhatItMayKnowOnly) {
     }
 }
 
+TEST(Bot, OutOfTurnItAnswersAPassThatTheGameRefuses) {
+    Game game = Arrange({{"6H 9S KD", "7H 8H 10C"}, kThickDeck});
+    for (const BotLevel level : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
+        Bot bot(level, 3);
+        EXPECT_EQ(bot.ChooseMove(game.ViewFor(1)), Move::Pass(1));
+    }
+}
+
 TEST(Bot, LevelNamesRoundTrip) {
     for (const BotLevel level : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
         EXPECT_EQ(ParseBotLevel(BotLevelName(level)), level);
