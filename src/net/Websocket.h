@@ -26,6 +26,9 @@ struct WebsocketContext {
     engine::MainThreadDispatcher* dispatcher = &engine::MainThreadDispatcher::Main();
     // Back-off between reconnection attempts after a dropped connection.
     socketcluster::ReconnectPolicy reconnect;
+    // Subscribes to the application's quit notice (main thread); Connect() uses it to disconnect on quit.
+    // May be empty: the owner then calls Disconnect() (destruction disconnects as well).
+    std::function<engine::Subscription(std::function<void()> onQuit)> onApplicationQuit;
 };
 
 // The realtime channel to the game server: one SocketCluster connection and its four channels,

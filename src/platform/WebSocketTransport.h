@@ -48,6 +48,9 @@ public:
 
     // True when called from the transport thread.
     virtual bool IsTransportThread() const = 0;
+
+    // The clock of PostDelayed (tests substitute a virtual one).
+    virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
 } // namespace cardroom::platform

@@ -1,0 +1,42 @@
+#include "net/WebsocketAuthTokenStore.h"
+
+#include "app/log/Lumbermill.h"
+
+namespace cardroom::net {
+
+WebsocketAuthTokenStore::WebsocketAuthTokenStore(std::shared_ptr<platform::IKeyValueStore> store,
+                                                 std::shared_ptr<platform::IKeyStore> keys)
+    : _store(std::move(store)), _keys(std::move(keys)) {
+}
+
+std::string WebsocketAuthTokenStore::Load() const {
+    auto stored = _store ? _store->GetString(Key) : std::nullopt;
+    if (!stored || stored->empty()) {
+        return {};
+    }
+    if (!_keys || !_keys->LooksProtected(*stored)) {
+        return *stored; // written before tokens were protected
+    }
+    if (auto token = _keys->Unprotect(*stored)) {
+        return *token;
+    }
+    app::Lumbermill::LogError("The stored socket auth token cannot be opened with this key; it is ignored");
+    return {};
+}
+
+void WebsocketAuthTokenStore::Save(const std::string& token) {
+    if (!_store) {
+        return;
+    }
+    if (token.empty()) {
+        _store->Remove(Key);
+        return;
+    }
+    if (!_keys) {
+        app::Lumbermill::LogError("No key store: the socket auth token is not kept across runs");
+        return;
+    }
+    _store->SetString(Key, _keys->Protect(token));
+}
+
+} // namespace cardroom::net

@@ -1,0 +1,59 @@
+#include "net/WebsocketListener.h"
+
+#include "app/log/Lumbermill.h"
+
+namespace cardroom::net {
+
+WebsocketListener::WebsocketListener(std::shared_ptr<platform::IWebSocketTransport> transport,
+                                     engine::MainThreadDispatcher& dispatcher)
+    : _transport(std::move(transport)), _dispatcher(&dispatcher) {
+}
+
+void WebsocketListener::OnMessage(const std::string& text) {
+    receivedMessage.SetValue(text);
+}
+
+void WebsocketListener::OnSent(const std::string& text) {
+    sentMessage.SetValue(text);
+}
+
+void WebsocketListener::OnConnected(socketcluster::Socket& socket) {
+    if (OnConnect) {
+        OnConnect(socket);
+    }
+}
+
+void WebsocketListener::OnDisconnected(socketcluster::Socket&, int, const std::string&) {
+}
+
+void WebsocketListener::OnConnectError(socketcluster::Socket&, const std::string& error) {
+    app::Lumbermill::LogError("OnConnectionError " + error);
+}
+
+void WebsocketListener::OnAuthentication(socketcluster::Socket&, bool) {
+}
+
+void WebsocketListener::OnSetAuthToken(const std::string& token, socketcluster::Socket&) {
+    auto handler = SetAuthToken;
+    if (!handler) {
+        return;
+    }
+    auto* dispatcher = _dispatcher;
+    _transport->PostDelayed(std::chrono::milliseconds(1), [dispatcher, handler, token]() {
+        dispatcher->Post([handler, token]() { handler(token); });
+    });
+}
+
+void WebsocketListener::OnListen() {
+    if (Listen) {
+        Listen();
+    }
+}
+
+void WebsocketListener::OnChannelEvent(int eventId, const std::string& channel, const std::string& rawData) {
+    if (ChannelEvent) {
+        ChannelEvent(eventId, channel, rawData);
+    }
+}
+
+} // namespace cardroom::net
