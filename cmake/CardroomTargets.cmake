@@ -36,12 +36,17 @@ endfunction()
 
 # cardroom_test(<name> [TSAN] [TIMEOUT s] [LABELS l...] [LIBS l...] [SOURCES s...])
 # A GoogleTest executable from every .cpp in the current folder (or SOURCES); each test case is one CTest test.
-# LABELS "long" keeps a test out of the default run (./run test --long runs it).
-# TSAN adds the suite to the ThreadSanitizer pass of ./run test (target tsan_suite, label tsan).
+# LABELS "long" keeps a test out of the default run (./run test --long runs it); one label at most.
+# TSAN adds the suite to the ThreadSanitizer pass of ./run test: target tsan_suite, test names prefixed "tsan.".
 function(cardroom_test name)
   cmake_parse_arguments(ARG "TSAN" "TIMEOUT" "LIBS;LABELS;SOURCES" ${ARGN})
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "cardroom_test(${name}): one label at most (got ${ARG_LABELS})")
+  endif()
+  set(prefix "")
   if(ARG_TSAN)
-    list(APPEND ARG_LABELS tsan)
+    set(prefix "tsan.")
     set_property(GLOBAL APPEND PROPERTY CARDROOM_TSAN_TARGETS ${name})
   endif()
   if(NOT ARG_SOURCES)
@@ -50,14 +55,16 @@ function(cardroom_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE CARDROOM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   cardroom_warnings(${name})
+  # The drivers (headless video, silent audio, software rendering) are set by tests/support/TestEnvironment.cpp.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software;CARDROOM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    TEST_PREFIX "${prefix}"
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # cardroom_bench(<name> [LIBS l...]): a Google Benchmark program from the current folder's .cpp files.
