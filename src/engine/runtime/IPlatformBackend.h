@@ -10,7 +10,8 @@ class IPlatformBackend {
 public:
     virtual ~IPlatformBackend() = default;
 
-    // Reads pending platform events (input, focus, pause/resume, quit) and hands them to the engine's systems.
+    // Reads pending platform events (input, focus, pause/resume, quit) and hands them to the engine's
+    // systems.
     virtual void PollEvents() = 0;
 
     // Draws the current frame and presents it.

@@ -2,7 +2,8 @@
 
 namespace cardroom::engine {
 
-MainThreadDispatcher::MainThreadDispatcher() : _mainThread(std::this_thread::get_id()) {}
+MainThreadDispatcher::MainThreadDispatcher() : _mainThread(std::this_thread::get_id()) {
+}
 
 MainThreadDispatcher& MainThreadDispatcher::Main() {
     static MainThreadDispatcher dispatcher;
@@ -28,9 +29,42 @@ std::size_t MainThreadDispatcher::Drain() {
         std::lock_guard lock(_mutex);
         batch.swap(_queue);
     }
+    std::size_t ran = 0;
+    while (!batch.empty()) {
+        Task task = std::move(batch.front());
+        batch.pop_front();
+        ++ran;
+        try {
+            if (task) {
+                task();
+            }
+        } catch (...) {
+            // Keep FIFO order: what the batch still held runs before anything posted since.
+            std::lock_guard lock(_mutex);
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+                _queue.push_front(std::move(*it));
+            }
+            throw;
+        }
+    }
+    return ran;
+}
+
+std::size_t MainThreadDispatcher::Drain(const std::function<void(std::exception_ptr)>& onError) {
+    std::deque<Task> batch;
+    {
+        std::lock_guard lock(_mutex);
+        batch.swap(_queue);
+    }
     for (auto& task : batch) {
-        if (task) {
-            task();
+        try {
+            if (task) {
+                task();
+            }
+        } catch (...) {
+            if (onError) {
+                onError(std::current_exception());
+            }
         }
     }
     return batch.size();

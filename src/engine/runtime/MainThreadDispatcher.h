@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -25,8 +26,12 @@ public:
     // Thread-safe. Wakes an idle frame loop.
     void Post(Task task);
 
-    // Main thread only. Runs every task that was queued when the call began; returns how many ran.
+    // Main thread only. Runs every task that was queued when the call began; returns how many ran. A task
+    // that throws ends the drain: the tasks after it go back to the front of the queue, in order, and the
+    // exception propagates.
     std::size_t Drain();
+    // As Drain(), but an exception of a task goes to onError and the drain goes on with the next task.
+    std::size_t Drain(const std::function<void(std::exception_ptr)>& onError);
 
     // Blocks the calling thread until a task is queued or the timeout passes (used by an idle loop).
     void WaitForWork(std::chrono::milliseconds timeout);
