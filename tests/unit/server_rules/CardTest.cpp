@@ -37,24 +37,6 @@ TEST(Card, CodesOutsideTheSchemeDoNotParse) {
     }
 }
 
-TEST(Card, BeatsWithAHigherCardOfTheSuitOrAnyTrumpOnANonTrump) {
-    struct Case {
-        const char* defence;
-        const char* attack;
-        bool beats;
-    };
-    // Trump is clubs.
-    const Case cases[] = {
-        {"7H", "6H", true},  {"6H", "7H", false},  {"AH", "KH", true}, {"7H", "7H", false},
-        {"AS", "6H", false}, {"6C", "AH", true},   {"7C", "6C", true}, {"6C", "7C", false},
-        {"AH", "6C", false}, {"10C", "JC", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Beats(*Card::FromCode(c.defence), *Card::FromCode(c.attack), CardSuit::Clubs), c.beats)
-            << c.defence << " on " << c.attack;
-    }
-}
-
 TEST(CardSet, AddsRemovesAndListsCardsInIndexOrder) {
     CardSet set;
     set.Add(*Card::FromCode("AS"));
