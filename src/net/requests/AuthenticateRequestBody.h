@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/log/DeviceInfo.h"
 #include "engine/json/Json.h"
-#include "net/requests/DeviceInfo.h"
 
 #include <optional>
 #include <string>
@@ -10,9 +10,9 @@ namespace cardroom::net {
 
 // "auth/fb", "auth/dev": signs the player in with a provider's identity.
 struct AuthenticateRequestBody {
-    std::optional<std::string> uid;  // the user id at the identity provider
-    std::optional<std::string> zone; // "fb", "apple" or "google"
-    DeviceInfo device;
+    std::optional<std::string> uid;         // the user id at the identity provider
+    std::optional<std::string> zone;        // "fb", "apple" or "google"
+    app::DeviceInfo device;                 // filled from the device when the body is made
     std::optional<std::string> accessToken; // key "access_token": the provider's access or identity token
     std::optional<std::string> name;
     std::optional<std::string> avatarUrl;
