@@ -82,7 +82,7 @@ private:
 
     void OnHandshake(beast::error_code ec) {
         if (ec) {
-            return Fail(TimedOut(ec) ? "TLS handshake: timed out" : Describe("TLS handshake", ec));
+            return Fail(TimedOut(ec) ? "TLS handshake: timed out" : DescribeTlsFailure(_stream.native_handle(), ec));
         }
         beast::get_lowest_layer(_stream).expires_after(_context.settings.requestTimeout);
         http::async_write(_stream, _request, beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this()));

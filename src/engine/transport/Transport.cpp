@@ -71,6 +71,15 @@ std::string Describe(const char* step, const boost::system::error_code& ec) {
     return text;
 }
 
+std::string DescribeTlsFailure(SSL* ssl, const boost::system::error_code& ec) {
+    auto text = Describe("TLS handshake", ec);
+    long result = SSL_get_verify_result(ssl);
+    if (result != X509_V_OK) {
+        text += std::string(" (") + X509_verify_cert_error_string(result) + ")";
+    }
+    return text;
+}
+
 } // namespace detail
 
 struct Transport::Thread {

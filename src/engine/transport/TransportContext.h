@@ -53,6 +53,9 @@ private:
 // of its IP address for an IP literal.
 void PrepareTls(SSL* ssl, const std::string& host);
 
+// Describe() for a failed TLS handshake, with the certificate check's own reason when that was the cause.
+std::string DescribeTlsFailure(SSL* ssl, const boost::system::error_code& ec);
+
 // A readable description of a failed step, e.g. "connect: Connection refused".
 std::string Describe(const char* step, const boost::system::error_code& ec);
 

@@ -87,7 +87,7 @@ private:
 
     void OnTlsHandshake(beast::error_code ec) {
         if (ec) {
-            return Finish(0, Describe("TLS handshake", ec));
+            return Finish(0, DescribeTlsFailure(_ws.next_layer().native_handle(), ec));
         }
         // From here the websocket stream has its own timeout system; the TCP deadline would cut idle sockets.
         beast::get_lowest_layer(_ws).expires_never();
