@@ -1,0 +1,158 @@
+#include "engine/backends/sdl/SdlBackend.h"
+
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/platform/ApplicationEvents.h"
+#include "engine/scene/World.h"
+
+namespace cardroom::engine {
+
+SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
+    : _world(world), _options(std::move(options)),
+      _events(_options.applicationEvents != nullptr ? _options.applicationEvents
+                                                    : &ApplicationEvents::Main()) {
+    // The engine's own signal handling turns SIGINT and SIGTERM into quit notices.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SDL video did not start: ") + SDL_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.width, _options.height, flags);
+    if (_window == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("Cannot open the window: " + error);
+    }
+    _renderer = SDL_CreateRenderer(_window, -1, _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (_renderer == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("Cannot make a renderer for the window: " + error);
+    }
+    _wakeEvent = SDL_RegisterEvents(1);
+    _graphics = std::make_unique<SdlGraphics>(_renderer, _world, _options.fontPath);
+    UpdateScreenSize();
+    Log::Info("Window opened with the " + RendererName() + " renderer");
+}
+
+SdlBackend::~SdlBackend() {
+    _graphics.reset();
+    SDL_DestroyRenderer(_renderer);
+    SDL_DestroyWindow(_window);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer, &info);
+    return info.name != nullptr ? info.name : "unknown";
+}
+
+void SdlBackend::UpdateScreenSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    _world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void SdlBackend::PollEvents() {
+    InputSystem& input = _world.Input();
+    input.BeginFrame();
+    _wakePending = false;
+    _events->PollQuitSignal();
+    UpdateScreenSize();
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    const glm::vec2 drawable = _world.ScreenSize();
+    const glm::vec2 pointScale(windowW > 0 ? drawable.x / static_cast<float>(windowW) : 1.0f,
+                               windowH > 0 ? drawable.y / static_cast<float>(windowH) : 1.0f);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (TranslatePointerEvent(event, input, drawable, pointScale)) {
+            continue;
+        }
+        switch (event.type) {
+        case SDL_QUIT:
+            _quit = true;
+            _events->NotifyQuit(QuitReason::WindowClosed);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                _events->NotifyPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                _events->NotifyPause(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateScreenSize();
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SdlBackend::Render() {
+    UpdateScreenSize();
+    _graphics->Draw();
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlBackend::WaitForEvents(std::chrono::milliseconds timeout) {
+    if (_wakePending) {
+        return;
+    }
+    // Waits without taking the event off the queue; PollEvents reads it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+}
+
+void SdlBackend::Wake() {
+    if (_wakePending.exchange(true)) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = _wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+bool SdlBackend::QuitRequested() const {
+    return _quit || _events->QuitRequested();
+}
+
+ITextureLoader& SdlBackend::Textures() {
+    return _graphics->Textures();
+}
+
+glm::ivec2 SdlBackend::ScreenSize() const {
+    return glm::ivec2(_world.ScreenSize());
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    UpdateScreenSize();
+    _graphics->Draw();
+    return _graphics->SavePng(path, ScreenSize());
+}
+
+} // namespace cardroom::engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/SdlFontLibrary.h"
+#include "engine/render/IGraphicsBackend.h"
+#include "engine/runtime/IPlatformBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace cardroom::engine {
+
+class ApplicationEvents;
+class SdlGraphics;
+class World;
+
+struct SdlBackendOptions {
+    std::string title = "Cardroom";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    // Off by default: the frame loop caps the rate itself, and vsync would block an idle wait.
+    bool vsync = false;
+    std::string fontPath = SdlFontLibrary::kDefaultFontPath;
+    // Where pause and quit notices go; nullptr: the program's instance.
+    ApplicationEvents* applicationEvents = nullptr;
+};
+
+// The desktop backend: one resizable SDL window with a renderer (the GPU one SDL picks, or the one
+// SDL_RENDER_DRIVER names), mouse and touch input, pause notices on minimise and focus loss, quit on close.
+// What it lacks: text input, keyboard events, gamepads.
+class SdlBackend final : public IPlatformBackend, public IGraphicsBackend {
+public:
+    // Throws std::runtime_error when SDL cannot open the window.
+    SdlBackend(World& world, SdlBackendOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollEvents() override;
+    void Render() override;
+    void WaitForEvents(std::chrono::milliseconds timeout) override;
+    void Wake() override;
+    bool QuitRequested() const override;
+
+    ITextureLoader& Textures() override;
+    glm::ivec2 ScreenSize() const override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    SdlGraphics& Graphics() { return *_graphics; }
+    SDL_Window* Window() const { return _window; }
+    std::string RendererName() const;
+
+private:
+    void UpdateScreenSize();
+
+    World& _world;
+    SdlBackendOptions _options;
+    ApplicationEvents* _events;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlGraphics> _graphics;
+    std::uint32_t _wakeEvent = 0;
+    std::atomic<bool> _wakePending{false};
+    bool _quit = false;
+};
+
+} // namespace cardroom::engine

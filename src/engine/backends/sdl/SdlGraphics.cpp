@@ -1,0 +1,136 @@
+#include "engine/backends/sdl/SdlGraphics.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/backends/sdl/SdlTexture.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace cardroom::engine {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
+static_assert(offsetof(SDL_Vertex, color) == 8 && offsetof(SDL_Vertex, tex_coord) == 12);
+
+namespace {
+
+constexpr std::uint64_t kTextCacheFrames = 300;
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+} // namespace
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, World& world, const std::string& fontPath)
+    : _renderer(renderer), _world(world), _alive(std::make_shared<const bool>(true)), _fonts(fontPath),
+      _textures(renderer, _alive) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _world.SetTextMeasurer(&_fonts);
+}
+
+SdlGraphics::~SdlGraphics() {
+    for (auto& [key, cached] : _textCache) {
+        SDL_DestroyTexture(cached.texture);
+    }
+    if (_world.TextMeasurer() == &_fonts) {
+        _world.SetTextMeasurer(nullptr);
+    }
+}
+
+SDL_Texture* SdlGraphics::TextTexture(const TextRun& run) {
+    std::string key = std::to_string(run.pixelSize);
+    key += '\x1f';
+    key += run.utf8;
+    auto it = _textCache.find(key);
+    if (it == _textCache.end()) {
+        CachedText cached;
+        if (SDL_Surface* surface = _fonts.Render(run.utf8, run.pixelSize)) {
+            cached.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+            SDL_FreeSurface(surface);
+            if (cached.texture != nullptr) {
+                SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = _textCache.emplace(std::move(key), cached).first;
+    }
+    it->second.lastFrame = _frame;
+    return it->second.texture;
+}
+
+void SdlGraphics::EvictStaleText() {
+    if (_frame % 60 != 0) {
+        return;
+    }
+    for (auto it = _textCache.begin(); it != _textCache.end();) {
+        if (_frame - it->second.lastFrame > kTextCacheFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlGraphics::Draw() {
+    ++_frame;
+    _sceneRenderer.Build(_world, _list);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b),
+                           ToByte(_background.a));
+    SDL_RenderClear(_renderer);
+
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(_list.Vertices().data());
+    const int* indices = _list.Indices().data();
+    std::optional<ClipRect> currentClip;
+    for (const DrawItem& item : _list.Items()) {
+        if (item.clip != currentClip) {
+            currentClip = item.clip;
+            if (currentClip) {
+                const SDL_Rect rect{currentClip->x, currentClip->y, currentClip->width, currentClip->height};
+                SDL_RenderSetClipRect(_renderer, &rect);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
+        }
+        SDL_Texture* texture = nullptr;
+        if (item.textIndex >= 0) {
+            texture = TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)]);
+            if (texture == nullptr) {
+                continue;
+            }
+        } else if (item.texture != nullptr) {
+            texture = static_cast<const SdlTexture*>(item.texture)->Handle();
+        }
+        SDL_RenderGeometry(_renderer, texture, vertices + item.firstVertex,
+                           static_cast<int>(item.vertexCount), indices + item.firstIndex,
+                           static_cast<int>(item.indexCount));
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    EvictStaleText();
+}
+
+bool SdlGraphics::SavePng(const std::string& path, glm::ivec2 size) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Error(std::string("Screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    const SDL_Rect area{0, 0, size.x, size.y};
+    bool ok =
+        SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (ok) {
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    }
+    if (!ok) {
+        Log::Error("Screenshot " + path + " failed: " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace cardroom::engine

@@ -1,0 +1,13 @@
+#include "engine/backends/sdl/SdlTexture.h"
+
+#include <SDL.h>
+
+namespace cardroom::engine {
+
+SdlTexture::~SdlTexture() {
+    if (_handle != nullptr && !_rendererAlive.expired()) {
+        SDL_DestroyTexture(_handle);
+    }
+}
+
+} // namespace cardroom::engine

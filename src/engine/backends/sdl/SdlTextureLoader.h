@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/ITextureLoader.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace cardroom::engine {
+
+// Textures of one SDL renderer from files, encoded bytes or raw pixels (SDL_image decodes).
+class SdlTextureLoader final : public ITextureLoader {
+public:
+    SdlTextureLoader(SDL_Renderer* renderer, std::weak_ptr<const bool> rendererAlive)
+        : _renderer(renderer), _rendererAlive(std::move(rendererAlive)) {}
+
+    std::shared_ptr<Texture> Load(const std::string& path) override;
+    std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> encoded) override;
+    std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const std::uint8_t> rgba) override;
+
+    // Takes ownership of the surface (freed here).
+    std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& what);
+
+private:
+    SDL_Renderer* _renderer;
+    std::weak_ptr<const bool> _rendererAlive;
+};
+
+} // namespace cardroom::engine
