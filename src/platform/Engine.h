@@ -1,10 +1,9 @@
 #pragma once
 
-// What the game needs of its engine beyond the scene graph, the canvas and the frame loop: facts about the
-// program and the device, the application's pause and quit notices, and the scenes. The engine's
-// implementations are engine::SystemInfo, engine::ApplicationEvents and engine::SceneManager.
+// What the game needs of its engine's scenes. Facts about the program and the device are engine::SystemInfo
+// (engine/runtime), the pause and quit notices engine::ApplicationEvents (engine/platform), the persistent
+// data directory engine::DataDirectory and the key-value store engine::KeyValueStore (engine/storage).
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -12,37 +11,33 @@
 
 namespace cardroom::platform {
 
-enum class RuntimePlatform { Linux, Windows, MacOS, Android, IPhone };
-
-class IApplicationInfo {
-public:
-    virtual ~IApplicationInfo() = default;
-    virtual std::string Version() const = 0;
-    virtual RuntimePlatform Platform() const = 0;
-    virtual std::string DeviceModel() const = 0;
-    virtual std::string OperatingSystem() const = 0;
-    // Running in the developer mode (--editor).
-    virtual bool IsEditor() const = 0;
-    virtual std::filesystem::path PersistentDataPath() const = 0;
-};
-
 enum class SceneLoadMode { Single, Additive };
+
+struct SceneLoaded {
+    std::string name;
+    SceneLoadMode mode = SceneLoadMode::Single;
+};
 
 // The engine's scenes, by name. Loading happens in the background and completes on a later frame, on the main
 // thread; the notices are delivered there too.
 class ISceneManager {
 public:
     virtual ~ISceneManager() = default;
-    // Starts loading the scene; `onLoaded` (may be empty) runs after the scene-loaded notice. False when no
-    // scene of that name is registered (logged).
+    // Starts loading the scene; `onLoaded` (may be empty) runs after the scene-loaded notice. Single mode
+    // first unloads every loaded scene (their unloaded notices come before the loaded one) and makes the new
+    // scene the active one; additive mode adds the scene beside the others. False when no scene of that name
+    // is registered (logged).
     virtual bool LoadSceneAsync(const std::string& name, SceneLoadMode mode,
                                 std::function<void()> onLoaded = {}) = 0;
+    // The same, at once: the scene is loaded and the notices given when the call returns.
+    virtual bool LoadScene(const std::string& name, SceneLoadMode mode) = 0;
     // Unloads a loaded scene on a later frame; `onUnloaded` runs after the scene-unloaded notice.
     virtual bool UnloadSceneAsync(const std::string& name, std::function<void()> onUnloaded = {}) = 0;
     // The active scene's name ("" before the first load).
     virtual std::string ActiveSceneName() const = 0;
-    // Names of the scenes loaded or unloaded.
-    virtual engine::Observable<std::string> OnSceneLoaded() const = 0;
+    // A scene and the mode it was loaded in, once its roots exist and its installer has run.
+    virtual engine::Observable<SceneLoaded> OnSceneLoaded() const = 0;
+    // The name of a scene whose roots were destroyed and whose context was ended.
     virtual engine::Observable<std::string> OnSceneUnloaded() const = 0;
 };
 

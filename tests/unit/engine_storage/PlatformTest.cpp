@@ -1,6 +1,5 @@
 #include "engine/platform/ApplicationEvents.h"
 #include "engine/platform/QuitSignals.h"
-#include "engine/platform/SystemInfo.h"
 #include "engine/storage/DataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +61,4 @@ TEST(ApplicationEvents, ASigtermBecomesAQuitNoticeAtTheNextPoll) {
     events.PollQuitSignal();
     EXPECT_EQ(quits, std::vector<QuitReason>{QuitReason::Signal});
     QuitSignals::ResetForTesting();
-}
-
-TEST(SystemInfo, DescribesTheDesktop) {
-    const SystemInfo& info = SystemInfo::Main();
-    EXPECT_EQ(PlatformName(info.Platform()), "linux");
-    EXPECT_FALSE(info.Version().empty());
-    EXPECT_FALSE(info.DeviceModel().empty());
-    EXPECT_EQ(info.OperatingSystem().rfind("Linux ", 0), 0u) << info.OperatingSystem();
 }

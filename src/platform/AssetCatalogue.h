@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/scene/Node.h"
+
+namespace cardroom::platform {
+
+// The asset catalogue: assets found by key or by label, loaded in the background and instantiated as scene
+// objects. Every asynchronous operation completes on a later frame, on the main thread, and calls its handler
+// exactly once. Main thread only.
+class IAssetCatalogue {
+public:
+    using LocationsHandler = std::function<void(const std::vector<engine::AssetLocation>& locations)>;
+    using LoadHandler = std::function<void(const engine::AssetHandle& handle)>;
+    // `instance` is nullptr when the instantiation failed; `error` then says why.
+    using InstanceHandler = std::function<void(engine::Node* instance, const std::string& error)>;
+
+    virtual ~IAssetCatalogue() = default;
+
+    // The locations of every asset that carries `label`, in catalogue order (none for an unknown label).
+    virtual void LoadLocationsAsync(const std::string& label, LocationsHandler handler) = 0;
+
+    // Each successful load takes one reference on the asset; Release gives it back. The asset leaves memory
+    // when its last reference is released and no instance of it is left.
+    virtual void LoadAssetAsync(const engine::AssetLocation& location, LoadHandler handler) = 0;
+    virtual void LoadAssetAsync(const std::string& key, LoadHandler handler) = 0;
+    virtual void Release(const engine::AssetHandle& handle) = 0;
+
+    // Makes a scene object from the view template `key` with the given placement.
+    virtual void InstantiateAsync(const std::string& key, const engine::InstantiationPlacement& placement,
+                                  InstanceHandler handler) = 0;
+    // Destroys an instance made by InstantiateAsync (if it still exists) and gives back its template's
+    // reference. False for a node the catalogue did not make.
+    virtual bool ReleaseInstance(engine::Node::Id instance) = 0;
+
+    // Completes once every asset without a reference has left memory.
+    virtual void UnloadUnusedAssetsAsync(std::function<void()> onComplete) = 0;
+};
+
+} // namespace cardroom::platform
