@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/bots/Bot.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace cardroom::server::match {
+
+// The timings of the tables. Tests set the waits to zero and drive a manual clock.
+struct MatchSettings {
+    // How long a new table waits for more people before bots take the free seats.
+    std::chrono::milliseconds botFillDelay{2'000};
+    // How long a full table waits for every person's greeting before it deals anyway.
+    std::chrono::milliseconds helloTimeout{15'000};
+    // A bot thinks for a random time in [botThinkMin, botThinkMax]; zero for both plays at once.
+    std::chrono::milliseconds botThinkMin{700};
+    std::chrono::milliseconds botThinkMax{1'800};
+    // The time a player has for a move (NextUserData.timeout), and the slack the server adds for the network
+    // before it plays the default move.
+    int turnTimeoutMs = 15'000;
+    std::chrono::milliseconds turnGrace{1'000};
+    bots::BotLevel botLevel = bots::kDefaultBotLevel;
+    // Seeds the deals, the bots and the room ids; 0 takes one from the system.
+    std::uint64_t seed = 0;
+};
+
+} // namespace cardroom::server::match
