@@ -38,7 +38,11 @@ bool DataDirectory::Initialize(const std::optional<std::filesystem::path>& overr
     std::filesystem::path path = override && !override->empty() ? *override : DefaultPath(environment);
     std::error_code ec;
     path = std::filesystem::absolute(path, ec);
-    std::filesystem::create_directories(path, ec);
+    // Tokens and the local server's keys live here: a folder made now is the user's alone.
+    if (std::filesystem::create_directories(path, ec)) {
+        std::error_code ignored;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    }
     {
         std::lock_guard lock(PathMutex());
         CurrentPath() = path;

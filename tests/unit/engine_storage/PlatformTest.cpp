@@ -2,6 +2,8 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/storage/DataDirectory.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,6 +29,17 @@ TEST(DataDirectory, FollowsTheXdgDataHomeElseTheHomeFolder) {
         };
         EXPECT_EQ(DataDirectory::DefaultPath(lookup), std::filesystem::path(c.expected));
     }
+}
+
+TEST(DataDirectory, TheCommandLinesFolderIsCreatedForTheUserAlone) {
+    TempFolder folder;
+    const auto chosen = folder / "nested/data";
+
+    ASSERT_TRUE(DataDirectory::Initialize(chosen));
+
+    EXPECT_EQ(DataDirectory::Path(), chosen);
+    EXPECT_EQ(std::filesystem::status(chosen).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }
 
 TEST(ApplicationEvents, PauseNoticesReportChangesOnlyAndQuitIsDeliveredOnce) {
