@@ -49,8 +49,9 @@ public:
     void Stop();
     std::size_t OpenConnectionCount() const;
 
+    struct Impl; // the listener's state, shared with its sessions
+
 private:
-    struct Impl;
     std::shared_ptr<Impl> _impl;
 };
 

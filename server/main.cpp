@@ -1,0 +1,125 @@
+// cardroom-server: the local game server. One thread (the event loop) runs the TLS port, the HTTPS endpoints,
+// the realtime sockets and the game; see server/net/EventLoop.h.
+#include "engine/log/Log.h"
+#include "server/config/ServerSettings.h"
+#include "server/net/EventLoop.h"
+#include "server/net/HttpRouter.h"
+#include "server/net/RealtimeHub.h"
+#include "server/net/TlsServer.h"
+#include "server/security/JwtIssuer.h"
+#include "server/security/LocalCertificates.h"
+#include "server/security/SecretStore.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+using namespace cardroom;
+using namespace cardroom::server;
+
+engine::LogLevel ToLogLevel(const std::string& name) {
+    if (name == "debug") {
+        return engine::LogLevel::Debug;
+    }
+    if (name == "warning") {
+        return engine::LogLevel::Warning;
+    }
+    if (name == "error") {
+        return engine::LogLevel::Error;
+    }
+    return engine::LogLevel::Info;
+}
+
+void PrepareDataDirectory(const std::filesystem::path& directory) {
+    std::filesystem::create_directories(directory);
+    // Keys and secrets live here: the folder is the owner's alone.
+    ::chmod(directory.c_str(), 0700);
+}
+
+int Run(const config::ServerSettings& settings) {
+    PrepareDataDirectory(settings.dataDirectory);
+    const auto certificates = security::EnsureLocalCertificates(settings.dataDirectory);
+    const security::JwtIssuer jwt(security::LoadOrCreateSecret(settings.dataDirectory / "jwt-secret", 64));
+    const std::string debugSecret =
+        settings.debugSecret.empty()
+            ? security::LoadOrCreateSecret(settings.dataDirectory / "debug-secret", 32)
+            : settings.debugSecret;
+
+    net::EventLoop loop;
+    net::HttpRouter router(jwt, debugSecret);
+    net::RealtimeHub hub;
+
+    net::TlsServerOptions options;
+    options.host = settings.host;
+    options.port = settings.port;
+    options.certificateChainFile = certificates.serverChain;
+    options.privateKeyFile = certificates.serverKey;
+    options.maxBodyBytes = settings.maxBodyBytes;
+    options.maxFrameBytes = settings.maxFrameBytes;
+    options.handshakeTimeout = settings.handshakeTimeout;
+    options.pingInterval = settings.pingInterval;
+    options.pingTimeout = settings.pingTimeout;
+    net::TlsServer server(loop, options, router, hub, jwt);
+    server.Start();
+
+    engine::Log::Info("cardroom-server listening on https://" + settings.host + ":" +
+                      std::to_string(server.Port()) + " (data " + settings.dataDirectory.string() + ")");
+    if (!settings.portFile.empty()) {
+        security::WriteFileAtomically(settings.portFile, std::to_string(server.Port()) + "\n", 0644);
+    }
+
+    bool stopping = false;
+    net::TimerHandle shutdownPoll;
+    std::function<void(int)> pollShutdown = [&](int attemptsLeft) {
+        if (server.OpenConnectionCount() == 0 || attemptsLeft == 0) {
+            loop.Stop();
+            return;
+        }
+        shutdownPoll = loop.Schedule(std::chrono::milliseconds(20),
+                                     [&, attemptsLeft] { pollShutdown(attemptsLeft - 1); });
+    };
+    loop.OnTerminationSignal([&](int signal) {
+        if (stopping) {
+            return;
+        }
+        stopping = true;
+        engine::Log::Info(std::string("Stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        server.Stop();
+        // Close frames and TLS shutdowns get a moment to leave before the loop ends.
+        pollShutdown(100);
+    });
+
+    loop.Run();
+    server.Stop();
+    engine::Log::Info("cardroom-server stopped");
+    engine::Log::Flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = config::ParseSettings(argc, argv);
+    if (parsed.exitCode) {
+        (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
+        return *parsed.exitCode;
+    }
+    const auto& settings = parsed.settings;
+    engine::LogOptions logOptions;
+    logOptions.minimumLevel = ToLogLevel(settings.logLevel);
+    logOptions.fileDirectory = settings.logDirectory;
+    logOptions.fileName = "cardroom-server.log";
+    engine::Log::Configure(logOptions);
+    try {
+        return Run(settings);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("cardroom-server cannot run: ") + e.what());
+        engine::Log::Flush();
+        return 1;
+    }
+}
