@@ -13,8 +13,7 @@ namespace cardroom::engine {
 
 // A subscribe-only face of a source of values: properties, subjects and the operators below.
 // Observers are called on the thread that produced the value unless ObserveOnMainThread() is used.
-template <class T>
-class Observable {
+template <class T> class Observable {
 public:
     using Observer = std::function<void(const T&)>;
     using SubscribeFn = std::function<Subscription(Observer)>;
@@ -29,13 +28,16 @@ public:
         return _subscribe(std::move(observer));
     }
 
-    // Every value (the current one on subscribe included) is queued on the main-thread dispatcher and delivered
-    // there, in the order the values were produced, never inside the call that produced it. Nothing is
-    // delivered after the subscription has ended.
+    // Every value (the current one on subscribe included) is queued on the main-thread dispatcher and
+    // delivered there, in the order the values were produced, never inside the call that produced it. Nothing
+    // is delivered after the subscription has ended.
     Observable<T> ObserveOnMainThread(MainThreadDispatcher& dispatcher = MainThreadDispatcher::Main()) const {
         auto source = _subscribe;
         MainThreadDispatcher* target = &dispatcher;
         return Observable<T>([source, target](Observer observer) -> Subscription {
+            if (!source) {
+                return {};
+            }
             auto alive = std::make_shared<std::atomic<bool>>(true);
             auto shared = std::make_shared<Observer>(std::move(observer));
             Subscription inner = source([alive, shared, target](const T& value) {
@@ -56,6 +58,9 @@ public:
     Observable<T> Where(std::function<bool(const T&)> predicate) const {
         auto source = _subscribe;
         return Observable<T>([source, predicate](Observer observer) {
+            if (!source) {
+                return Subscription();
+            }
             return source([predicate, observer](const T& value) {
                 if (predicate(value)) {
                     observer(value);
@@ -68,6 +73,9 @@ public:
     Observable<T> Skip(int count) const {
         auto source = _subscribe;
         return Observable<T>([source, count](Observer observer) {
+            if (!source) {
+                return Subscription();
+            }
             auto seen = std::make_shared<std::atomic<int>>(0);
             return source([seen, count, observer](const T& value) {
                 if (seen->fetch_add(1) >= count) {
@@ -81,6 +89,9 @@ public:
     Observable<R> Select(F map) const {
         auto source = _subscribe;
         return Observable<R>([source, map](typename Observable<R>::Observer observer) {
+            if (!source) {
+                return Subscription();
+            }
             return source([map, observer](const T& value) { observer(map(value)); });
         });
     }

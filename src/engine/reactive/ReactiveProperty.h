@@ -7,14 +7,16 @@
 
 namespace cardroom::engine {
 
-// Holds a current value, hands it to a new subscriber at once, then notifies on every change. Setting an equal
-// value notifies nobody; SetValueAndForceNotify notifies anyway. Safe to set from one thread and observe from
-// another (use ObserveOnMainThread to take delivery on the main thread, in the order the values were set).
-template <class T>
-class ReactiveProperty {
+// Holds a current value, hands it to a new subscriber at once, then notifies on every change. Setting an
+// equal value notifies nobody; SetValueAndForceNotify notifies anyway. Safe to set from one thread and
+// observe from another (use ObserveOnMainThread to take delivery on the main thread, in the order the values
+// were set).
+template <class T> class ReactiveProperty {
 public:
     ReactiveProperty() : _state(std::make_shared<State>()) {}
-    explicit ReactiveProperty(T initial) : _state(std::make_shared<State>()) { _state->value = std::move(initial); }
+    explicit ReactiveProperty(T initial) : _state(std::make_shared<State>()) {
+        _state->value = std::move(initial);
+    }
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 

@@ -13,8 +13,7 @@ namespace detail {
 
 // Observer list shared by subjects and properties. Observers may subscribe or unsubscribe from inside a
 // notification; a notification goes to the observers that were present when it began.
-template <class T>
-class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
+template <class T> class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
 public:
     using Observer = typename Observable<T>::Observer;
 
@@ -66,8 +65,7 @@ private:
 } // namespace detail
 
 // A source of values without a current value: subscribers see only what is sent after they subscribed.
-template <class T>
-class Subject {
+template <class T> class Subject {
 public:
     Subject() : _observers(std::make_shared<detail::ObserverList<T>>()) {}
     Subject(const Subject&) = delete;
