@@ -1,0 +1,168 @@
+#include "engine/log/Log.h"
+#include "net/NetworkService.h"
+#include "net/bodies/AllowPlayBody.h"
+#include "net/bodies/GameEndBody.h"
+#include "net/bodies/GetCardsBody.h"
+#include "net/bodies/JoinRoomBody.h"
+#include "net/bodies/PlayedCardBody.h"
+#include "net/bodies/ReconnectGameStateBody.h"
+#include "net/bodies/StartGameBody.h"
+#include "net/bodies/ValidCardsReceiveBody.h"
+#include "net/bodies/WelcomeUserCallbackBody.h"
+#include "unit/net/WireFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+namespace cardroom::net {
+namespace {
+
+using Code = WebsocketHandlingEvents;
+using tests::WireFixture;
+
+class EventStreams : public ::testing::Test {
+protected:
+    engine::MainThreadDispatcher dispatcher;
+    NetworkService service{
+        NetworkServiceOptions{"127.0.0.1:8443", nullptr, {nullptr, nullptr, &dispatcher, {}, {}}, [] {
+                                  return std::string("u-1001");
+                              }}};
+    std::vector<std::tuple<int, std::string, std::string>> notices;
+    engine::Subscription noticeSubscription =
+        service.OnReceivedWebSocketEvent([this](int id, const std::string& channel, const std::string& raw) {
+            notices.emplace_back(id, channel, raw);
+        });
+
+    BaseNetworkService::EventBody Current(Code code) { return service.EventStreamOf(code).Value(); }
+};
+
+TEST_F(EventStreams, ThereIsOneEmptyStreamForEachOfTheFifteenCodesInTheirOrder) {
+    std::vector<int> codes;
+    for (const auto& [code, stream] : service.EventStreams()) {
+        codes.push_back(static_cast<int>(code));
+        EXPECT_EQ(stream.Value(), nullptr);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 4, 5, 7, 8, 9, 14, 21, 27, 31, 32, 33, 34, 37}));
+}
+
+TEST_F(EventStreams, EachDecodedCodeSetsItsStreamWithItsBodyTypeAndThenRaisesTheNotice) {
+    struct Case {
+        Code code;
+        std::string fixture;
+        std::function<bool(const BaseWebsocketReceiveBody*)> isRightBody;
+    };
+    auto is = [](auto* typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        return [](const BaseWebsocketReceiveBody* body) { return dynamic_cast<const T*>(body) != nullptr; };
+    };
+    const std::vector<Case> cases = {
+        {Code::JoinRoom, "realtime/JoinRoomBody.json", is(static_cast<JoinRoomBody*>(nullptr))},
+        {Code::GetCards, "realtime/GetCardsBody.json", is(static_cast<GetCardsBody*>(nullptr))},
+        {Code::ValidCards, "realtime/ValidCardsReceiveBody.json",
+         is(static_cast<ValidCardsReceiveBody*>(nullptr))},
+        {Code::PlayedCard, "realtime/PlayedCardBody.json", is(static_cast<PlayedCardBody*>(nullptr))},
+        {Code::OpenFirstCard, "realtime/StartGameBody.json", is(static_cast<StartGameBody*>(nullptr))},
+        {Code::WelcomeUserCallback, "realtime/WelcomeUserCallbackBody.room.json",
+         is(static_cast<WelcomeUserCallbackBody*>(nullptr))},
+        {Code::AllowPlay, "realtime/AllowPlayBody.json", is(static_cast<AllowPlayBody*>(nullptr))},
+        {Code::ForceLeaveUser, "realtime/ForceLeaveUser.json",
+         is(static_cast<BaseWebsocketReceiveBody*>(nullptr))},
+        {Code::GameEndData, "realtime/GameEndBody.json", is(static_cast<GameEndBody*>(nullptr))},
+        {Code::ReconnectGameState, "realtime/ReconnectGameStateBody.json",
+         is(static_cast<ReconnectGameStateBody*>(nullptr))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        notices.clear();
+        // The notice comes after the stream is set: a notice handler already sees the new body.
+        auto order = service.OnReceivedWebSocketEvent([&](int id, const std::string&, const std::string&) {
+            auto body = Current(static_cast<Code>(id));
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(c.isRightBody(body.get()));
+        });
+        const auto raw = WireFixture(c.fixture);
+        service.OnWebsocketEvent(static_cast<int>(c.code), "room_r-77_client", raw);
+        auto body = Current(c.code);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->evnt, static_cast<int>(c.code));
+        EXPECT_TRUE(c.isRightBody(body.get()));
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0],
+                  std::make_tuple(static_cast<int>(c.code), std::string("room_r-77_client"), raw));
+    }
+}
+
+TEST_F(EventStreams, CodesThatAreNotDecodedOnlyRaiseTheNotice) {
+    for (int code : {1, 8, 31, 33, 34, 0, 99, -4}) {
+        SCOPED_TRACE(code);
+        notices.clear();
+        service.OnWebsocketEvent(code, "user_u-1001_client", R"({"event":)" + std::to_string(code) + "}");
+        EXPECT_EQ(notices.size(), 1u);
+    }
+    for (const auto& [code, stream] : service.EventStreams()) {
+        EXPECT_EQ(stream.Value(), nullptr);
+    }
+}
+
+TEST_F(EventStreams, APayloadThatDoesNotFitItsBodyIsLoggedAndCarriesNoEvent) {
+    engine::LogCapture log;
+    service.OnWebsocketEvent(7, "room_r-77_client", R"({"event":7,"turnData":"h9"})");
+    service.OnWebsocketEvent(21, "user_u-1001_client", "not json at all");
+    EXPECT_EQ(Current(Code::PlayedCard), nullptr);
+    EXPECT_EQ(Current(Code::AllowPlay), nullptr);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(log.Contains("Dropped event 7 on room_r-77_client"));
+    EXPECT_TRUE(log.Contains("Dropped event 21 on user_u-1001_client"));
+}
+
+TEST_F(EventStreams, TheSameCodeOnTheRoomAndTheUserChannelUpdatesTheSameStream) {
+    service.OnWebsocketEvent(21, "room_r-77_client", R"({"event":21,"allowPlay":true,"roomType":"small"})");
+    service.OnWebsocketEvent(21, "user_u-1001_client", R"({"event":21,"allowPlay":false,"roomType":"big"})");
+    auto body = std::dynamic_pointer_cast<const AllowPlayBody>(Current(Code::AllowPlay));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->roomType, "big");
+}
+
+TEST_F(EventStreams, SubscribersTakeEveryBodyOnTheMainThreadInOrderEvenWhenTwoAreEqual) {
+    std::vector<std::string> seen;
+    auto subscription = service.ObserveEvent<AllowPlayBody>(Code::AllowPlay)
+                            .Subscribe([&](const std::shared_ptr<const AllowPlayBody>& body) {
+                                seen.push_back(body->roomType);
+                            });
+    const std::string same = R"({"event":21,"allowPlay":true,"roomType":"small"})";
+    service.OnWebsocketEvent(21, "user_u-1001_client", same);
+    service.OnWebsocketEvent(21, "user_u-1001_client", same);
+    service.OnWebsocketEvent(21, "user_u-1001_client", R"({"event":21,"allowPlay":true,"roomType":"big"})");
+    EXPECT_TRUE(seen.empty()) << "nothing is delivered before the main thread drains its queue";
+    dispatcher.Drain();
+    // The empty start value is skipped; every body after it arrives, the equal ones included.
+    EXPECT_EQ(seen, (std::vector<std::string>{"small", "small", "big"}));
+}
+
+TEST_F(EventStreams, ANewSubscriberGetsTheLastBodyAndAfterClearingGetsNoneFirst) {
+    service.OnWebsocketEvent(14, "user_u-1001_client", R"({"event":14})");
+    std::vector<BaseNetworkService::EventBody> seen;
+    auto late = service.EventStreamOf(Code::WelcomeUserCallback).Subscribe([&](const auto& body) {
+        seen.push_back(body);
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    auto welcome = std::dynamic_pointer_cast<const WelcomeUserCallbackBody>(seen[0]);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_FALSE(welcome->data.has_value());
+
+    service.OnWebsocketEvent(27, "room_r-77_client", R"({"event":27})");
+    service.ClearEventStream();
+    for (const auto& [code, stream] : service.EventStreams()) {
+        EXPECT_EQ(stream.Value(), nullptr);
+    }
+    std::vector<BaseNetworkService::EventBody> afterClear;
+    auto fresh = service.EventStreamOf(Code::ForceLeaveUser).Subscribe([&](const auto& body) {
+        afterClear.push_back(body);
+    });
+    EXPECT_EQ(afterClear, std::vector<BaseNetworkService::EventBody>{nullptr});
+}
+
+} // namespace
+} // namespace cardroom::net
