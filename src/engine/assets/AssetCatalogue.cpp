@@ -222,13 +222,14 @@ AssetHandle AssetCatalogue::Acquire(const AssetLocation& location) {
 
 void AssetCatalogue::Release(const AssetHandle& handle) {
     if (handle) {
-        ReleaseKey(handle.Key());
+        ReleaseAsset(handle.Shared());
     }
 }
 
-void AssetCatalogue::ReleaseKey(const std::string& key) {
-    auto it = _loaded.find(key);
-    if (it == _loaded.end()) {
+void AssetCatalogue::ReleaseAsset(const std::shared_ptr<const Asset>& asset) {
+    auto it = _loaded.find(asset->Key());
+    // A handle from before the asset was last unloaded refers to another copy: nothing of the current one.
+    if (it == _loaded.end() || it->second.asset != asset) {
         return;
     }
     if (--it->second.references <= 0) {
@@ -369,11 +370,11 @@ Node* AssetCatalogue::InstantiateNow(const std::string& key, const Instantiation
     try {
         instance = &handle->GetTemplate()->Instantiate(*world, placement.parent, options);
     } catch (const std::exception& e) {
-        ReleaseKey(key);
+        ReleaseAsset(handle.Shared());
         return fail(e.what());
     }
     // The instance keeps the template's reference until it is released.
-    _instances.emplace(instance->GetId(), Instance{&instance->GetWorld(), key});
+    _instances.emplace(instance->GetId(), Instance{&instance->GetWorld(), handle.Shared()});
     return instance;
 }
 
@@ -409,7 +410,7 @@ bool AssetCatalogue::ReleaseInstance(Node::Id id) {
     if (Node* node = instance.world->FindById(id)) {
         node->Destroy();
     }
-    ReleaseKey(instance.templateKey);
+    ReleaseAsset(instance.templateAsset);
     return true;
 }
 

@@ -100,11 +100,11 @@ private:
     };
     struct Instance {
         World* world;
-        std::string templateKey;
+        std::shared_ptr<const Asset> templateAsset;
     };
 
     AssetHandle Acquire(const AssetLocation& location);
-    void ReleaseKey(const std::string& key);
+    void ReleaseAsset(const std::shared_ptr<const Asset>& asset);
     AssetHandle Decode(const AssetLocation& location);
     void Later(std::function<void()> task);
 

@@ -56,6 +56,8 @@ TEST_F(AssetCatalogueTest, AnAssetLoadedTwiceIsReadOnceAndLeavesMemoryWithItsLas
     EXPECT_TRUE(unloaded);
     catalogue.LoadNow("CardData");
     EXPECT_EQ(catalogue.DecodeCount("CardData"), 2) << "a released asset is read again";
+    catalogue.Release(handles[0]);
+    EXPECT_EQ(catalogue.ReferenceCount("CardData"), 1) << "a stale handle does not release the new copy";
 }
 
 TEST_F(AssetCatalogueTest, EveryKindOfAssetDecodes) {
