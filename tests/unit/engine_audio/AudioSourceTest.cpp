@@ -1,6 +1,10 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SoundFileHeader.h"
+#include "engine/scene/World.h"
+#include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/ViewTemplate.h"
 
 #include "TestWav.h"
 
@@ -84,4 +88,27 @@ TEST(SoundFileHeader, TellsSoundsFromOtherBytes) {
             EXPECT_EQ(header->length.count(), c.lengthMs);
         }
     }
+}
+
+TEST(AudioSourceComponent, ATemplateMakesASourceWithItsValues) {
+    World world;
+    ComponentRegistry registry;
+    RegisterAudioComponents(registry);
+    auto parsed = ViewTemplate::Parse("SoundManager", R"({"name": "SoundManager", "children": [
+        {"name": "Music", "components": [{"type": "AudioSource", "values": {"volume": 0.5, "loop": true}}]},
+        {"name": "Effects", "components": [{"type": "AudioSource", "values": {"enabled": false}}]}]})",
+                                      registry);
+    ASSERT_TRUE(parsed) << parsed.error;
+
+    Node& manager = parsed.value->Instantiate(world, nullptr);
+
+    auto* music = manager.Find("Music")->GetComponent<AudioSourceComponent>();
+    auto* effects = manager.Find("Effects")->GetComponent<AudioSourceComponent>();
+    ASSERT_TRUE(music && effects);
+    EXPECT_FLOAT_EQ(music->Source().Volume(), 0.5f);
+    EXPECT_TRUE(music->Source().Loop());
+    EXPECT_TRUE(music->Source().Enabled());
+    EXPECT_FALSE(effects->Source().Enabled());
+    effects->SetEnabled(true);
+    EXPECT_TRUE(effects->Source().Enabled());
 }
