@@ -120,6 +120,11 @@ ITextureLoader& HeadlessBackend::Textures() {
     return _graphics->Textures();
 }
 
+std::vector<std::uint8_t> HeadlessBackend::CapturePixels() {
+    Render();
+    return _graphics->ReadPixels(_size);
+}
+
 bool HeadlessBackend::SaveScreenshot(const std::string& path) {
     Render();
     return _graphics->SavePng(path, _size);

@@ -53,6 +53,8 @@ public:
     ITextureLoader& Textures() override;
     glm::ivec2 ScreenSize() const override { return _size; }
     bool SaveScreenshot(const std::string& path) override;
+    // Draws the current state and returns its pixels: RGBA, rows from the top of the screen.
+    std::vector<std::uint8_t> CapturePixels();
     // Changes the screen size (up to the maximum given in the options).
     void Resize(int width, int height);
 

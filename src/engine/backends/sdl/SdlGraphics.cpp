@@ -114,6 +114,16 @@ void SdlGraphics::Draw() {
     EvictStaleText();
 }
 
+std::vector<std::uint8_t> SdlGraphics::ReadPixels(glm::ivec2 size) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
+    const SDL_Rect area{0, 0, size.x, size.y};
+    if (SDL_RenderReadPixels(_renderer, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) != 0) {
+        Log::Error(std::string("Reading the frame back failed: ") + SDL_GetError());
+        pixels.clear();
+    }
+    return pixels;
+}
+
 bool SdlGraphics::SavePng(const std::string& path, glm::ivec2 size) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {

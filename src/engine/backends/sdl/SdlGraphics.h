@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -33,7 +34,10 @@ public:
 
     // Clears to the background colour and draws the world (not presented).
     void Draw();
-    // Reads back the drawn pixels of the given area (top-left origin) and writes a PNG.
+    // Reads back the drawn pixels of the area from the top-left corner: RGBA, rows top to bottom (empty on
+    // failure).
+    std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
+    // The same pixels as a PNG file.
     bool SavePng(const std::string& path, glm::ivec2 size);
 
     SdlTextureLoader& Textures() { return _textures; }

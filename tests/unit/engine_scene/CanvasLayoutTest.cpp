@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/ContentSizeFitter.h"
+#include "engine/canvas/HorizontalLayoutGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/scene/World.h"
+
+namespace cardroom::engine {
+namespace {
+
+Node& Child(Node& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+            glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
+    Node& node = parent.CreateChild(name);
+    auto& rect = RectTransform::Of(node);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(sizeDelta);
+    rect.SetAnchoredPosition(anchoredPosition);
+    return node;
+}
+
+TEST(CanvasScaling, TheReferenceHeightFillsTheScreenAndTheWidthFollowsTheAspect) {
+    const struct {
+        glm::vec2 screen;
+        float scale;
+        glm::vec2 canvasSize;
+    } cases[] = {
+        {{1920, 1080}, 1.0f, {1920, 1080}},       // 16:9 at the reference size
+        {{1280, 720}, 2.0f / 3.0f, {1920, 1080}}, // 16:9 smaller
+        {{1440, 1080}, 1.0f, {1440, 1080}},       // 4:3
+        {{1024, 768}, 768.0f / 1080.0f, {1440, 1080}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+        World world;
+        world.SetScreenSize(c.screen);
+        Node& root = world.CreateNode("Layer");
+        auto& canvas = root.AddComponent<Canvas>();
+        // A corner badge 60 x 50 units in from the top-right corner, and a full-screen stretch.
+        Node& badge = Child(root, "Badge", {1, 1}, {1, 1}, {1, 1}, {-60, -50}, {200, 100});
+        Node& fill = Child(root, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        world.UpdateLayout();
+
+        EXPECT_FLOAT_EQ(canvas.ScaleFactor(), c.scale);
+        EXPECT_NEAR(canvas.Size().x, c.canvasSize.x, 0.01f);
+        EXPECT_NEAR(canvas.Size().y, c.canvasSize.y, 0.01f);
+        const auto corners = RectTransform::Of(badge).WorldCorners();
+        EXPECT_NEAR(corners[2].x, c.screen.x - 60.0f * c.scale, 0.01f);
+        EXPECT_NEAR(corners[2].y, c.screen.y - 50.0f * c.scale, 0.01f);
+        EXPECT_NEAR(corners[0].x, c.screen.x - 260.0f * c.scale, 0.01f);
+        const auto full = RectTransform::Of(fill).WorldCorners();
+        EXPECT_NEAR(full[0].x, 0.0f, 0.01f);
+        EXPECT_NEAR(full[0].y, 0.0f, 0.01f);
+        EXPECT_NEAR(full[2].x, c.screen.x, 0.01f);
+        EXPECT_NEAR(full[2].y, c.screen.y, 0.01f);
+        EXPECT_TRUE(RectTransform::Of(badge).ContainsScreenPoint({corners[0].x + 1.0f, corners[0].y + 1.0f}));
+        EXPECT_FALSE(
+            RectTransform::Of(badge).ContainsScreenPoint({corners[0].x - 1.0f, corners[0].y + 1.0f}));
+    }
+}
+
+TEST(HorizontalLayout, LinesChildrenUpAndTheFitterSizesTheRowUntilSwitchedOff) {
+    World world;
+    Node& root = world.CreateNode("Layer");
+    root.AddComponent<Canvas>();
+    Node& row = Child(root, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 100});
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.SetSpacing(20.0f);
+    group.SetPadding({10.0f, 30.0f, 0.0f, 0.0f});
+    auto& fitter = row.AddComponent<ContentSizeFitter>();
+    fitter.SetHorizontalFit(FitMode::PreferredSize);
+    Node& a = Child(row, "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
+    Node& b = Child(row, "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
+    Node& hidden = Child(row, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 80});
+    hidden.SetActive(false);
+    world.UpdateLayout();
+
+    EXPECT_FLOAT_EQ(RectTransform::Of(row).Size().x, 10 + 100 + 20 + 200 + 30);
+    // Row's left edge at 960 - 180 = 780 on a 1920 x 1080 screen.
+    EXPECT_FLOAT_EQ(RectTransform::Of(a).WorldCorners()[0].x, 790.0f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(b).WorldCorners()[0].x, 910.0f);
+
+    fitter.SetEnabled(false);
+    RectTransform::Of(row).SetSizeDelta({1000, 100});
+    world.UpdateLayout();
+    EXPECT_FLOAT_EQ(RectTransform::Of(row).Size().x, 1000.0f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(a).WorldCorners()[0].x, 960.0f - 500.0f + 10.0f);
+}
+
+TEST(TextLayout, WrapsUtf8AtSpacesAndKeepsRichTextRunsOnOneBaseline) {
+    const auto runs = ParseRichText("Козырь <color=#FF0000>черви ♥</color> <size=40>500</size> <bogus>",
+                                    Color::White(), 20.0f);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "Козырь ");
+    EXPECT_EQ(runs[1].text, "черви ♥");
+    EXPECT_EQ(runs[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(runs[3].text, "500");
+    EXPECT_EQ(runs[3].size, 40.0f);
+    EXPECT_EQ(runs[4].text, " <bogus>");
+    EXPECT_EQ(ParseRichText("a</color>b", Color::White(), 20.0f)[0].text, "a</color>b");
+
+    // Without a measurer every character is 0.55 of the size wide: 11 units at size 20.
+    const auto layout =
+        LayoutText(ParseRichText("один два три", Color::White(), 20.0f), 100.0f, 1.0f, nullptr);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[0].segments[0].text, "один два");
+    EXPECT_EQ(layout.lines[1].segments[0].text, "три");
+    const auto unwrapped = LayoutText(runs, 0.0f, 1.0f, nullptr);
+    ASSERT_EQ(unwrapped.lines.size(), 1u);
+    EXPECT_GT(unwrapped.lines[0].ascent, unwrapped.lines[0].segments[0].ascent);
+}
+
+} // namespace
+} // namespace cardroom::engine
