@@ -23,6 +23,10 @@ double ShortestFloat(float value) {
     return std::strtod(buffer, nullptr);
 }
 
+std::string DumpValue(const Value& value) {
+    return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
+
 } // namespace detail
 
 std::string DumpText(const Ordered& value) {
@@ -91,6 +95,12 @@ bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t count, int&
     return true;
 }
 
+int DaysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 bool Expect(std::string_view text, std::size_t& pos, char c) {
     if (pos < text.size() && text[pos] == c) {
         ++pos;
@@ -138,7 +148,8 @@ std::optional<DateTimeOffset> DateTimeOffset::ParseIso8601(std::string_view text
         !ReadDigits(text, pos, 2, second)) {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 60) {
         return std::nullopt;
     }
     std::int64_t ticks = 0; // 100 ns units of the fraction

@@ -1,14 +1,15 @@
 #pragma once
 
-// The JSON layer: plain records whose public fields are written in declared order under their field names (or a
-// given key) and read tolerantly (unknown keys ignored, absent or null keys leave the zero value). A value of the
-// wrong JSON type fails the whole decode with a message naming its path; nothing throws.
+// The JSON layer: plain records whose public fields are written in declared order under their field names (or
+// a given key) and read tolerantly (unknown keys ignored, absent or null keys leave the zero value). A value
+// of the wrong JSON type fails the whole decode with a message naming its path; nothing throws.
 //
 //   struct LoginBody {
 //       std::string uid;
 //       std::optional<std::string> name;
 //       std::string storeId;
-//       CARDROOM_JSON(LoginBody, CARDROOM_FIELD(uid), CARDROOM_FIELD(name), CARDROOM_FIELD_KEY(storeId, "productId"))
+//       CARDROOM_JSON(LoginBody, CARDROOM_FIELD(uid), CARDROOM_FIELD(name), CARDROOM_FIELD_KEY(storeId,
+//       "productId"))
 //   };
 //
 // Supported field types: bool, integers (range-checked), float, double, std::string, enums (as integers),
@@ -36,8 +37,7 @@ using Value = nlohmann::json;
 using Ordered = nlohmann::ordered_json;
 
 // The outcome of a decode: a value or the reason it failed.
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     static Result Ok(T value) {
         Result r;
@@ -73,16 +73,14 @@ struct DateTimeOffset {
     bool operator==(const DateTimeOffset& other) const = default;
 };
 
-// Specialise for a custom reading (and writing) converter:
+// Specialise for a custom reading converter (and, if wanted, a writing one); either may be left out:
 //   template <> struct JsonConverter<Foo> {
+//       static bool Read(const Value& in, Foo& out, std::string& error); // false + error: the decode fails
 //       static void Write(Ordered& out, const Foo& value);
-//       static bool Read(const Value& in, Foo& out, std::string& error);
 //   };
-template <class T>
-struct JsonConverter;
+template <class T> struct JsonConverter;
 
-template <class Class, class Member>
-struct Field {
+template <class Class, class Member> struct Field {
     const char* key;
     Member Class::*member;
 };
@@ -92,51 +90,51 @@ constexpr Field<Class, Member> MakeField(const char* key, Member Class::*member)
     return {key, member};
 }
 
-#define CARDROOM_JSON(Type, ...)                                                                                  \
-    using JsonSelf = Type;                                                                                     \
-    static auto JsonFields() { return std::make_tuple(__VA_ARGS__); }
+#define CARDROOM_JSON(Type, ...)                                                                             \
+    using JsonSelf = Type;                                                                                   \
+    static auto JsonFields() {                                                                               \
+        return std::make_tuple(__VA_ARGS__);                                                                 \
+    }
 #define CARDROOM_FIELD(member) ::cardroom::engine::json::MakeField(#member, &JsonSelf::member)
 #define CARDROOM_FIELD_KEY(member, key) ::cardroom::engine::json::MakeField(key, &JsonSelf::member)
 
 namespace detail {
 
 template <class T>
-concept Record = requires { T::JsonFields(); };
+concept Record = requires {
+    T::JsonFields();
+};
+// A converter may define Read, Write or both; what it leaves out is done the ordinary way.
 template <class T>
-concept Converted = requires(Ordered& out, const Value& in, T& value, std::string& error) {
-    JsonConverter<T>::Write(out, value);
+concept ReadConverted = requires(const Value& in, T& value, std::string& error) {
     { JsonConverter<T>::Read(in, value, error) } -> std::same_as<bool>;
 };
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsStringMap : std::false_type {};
-template <class T, class C, class A>
-struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+concept WriteConverted = requires(Ordered& out, const T& value) {
+    JsonConverter<T>::Write(out, value);
+};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class T, class C, class A> struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 std::string TypeName(const Value& value);
 double ShortestFloat(float value);
+// Compact text of a value; invalid UTF-8 in its strings is replaced rather than thrown on.
+std::string DumpValue(const Value& value);
 
-template <class T>
-void WriteValue(Ordered& out, const T& value);
-template <class T>
-bool ReadValue(const Value& in, T& out, std::string& error, const std::string& path);
+template <class T> void WriteValue(Ordered& out, const T& value);
+template <class T> bool ReadValue(const Value& in, T& out, std::string& error, const std::string& path);
 
-template <class T>
-void WriteRecord(Ordered& out, const T& record) {
+template <class T> void WriteRecord(Ordered& out, const T& record) {
     out = Ordered::object();
     std::apply([&](const auto&... field) { (WriteValue(out[field.key], record.*(field.member)), ...); },
                T::JsonFields());
 }
 
-template <class T>
-bool ReadRecord(const Value& in, T& out, std::string& error, const std::string& path) {
+template <class T> bool ReadRecord(const Value& in, T& out, std::string& error, const std::string& path) {
     if (!in.is_object()) {
         error = path + ": expected an object, got " + TypeName(in);
         return false;
@@ -144,22 +142,22 @@ bool ReadRecord(const Value& in, T& out, std::string& error, const std::string& 
     bool ok = true;
     std::apply(
         [&](const auto&... field) {
-            ((ok = ok && [&] {
-                 auto it = in.find(field.key);
-                 if (it == in.end() || it->is_null()) {
-                     return true;
-                 }
-                 return ReadValue(*it, out.*(field.member), error, path + "." + field.key);
-             }()),
+            ((ok = ok &&
+                   [&] {
+                       auto it = in.find(field.key);
+                       if (it == in.end() || it->is_null()) {
+                           return true;
+                       }
+                       return ReadValue(*it, out.*(field.member), error, path + "." + field.key);
+                   }()),
              ...);
         },
         T::JsonFields());
     return ok;
 }
 
-template <class T>
-void WriteValue(Ordered& out, const T& value) {
-    if constexpr (Converted<T>) {
+template <class T> void WriteValue(Ordered& out, const T& value) {
+    if constexpr (WriteConverted<T>) {
         JsonConverter<T>::Write(out, value);
     } else if constexpr (Record<T>) {
         WriteRecord(out, value);
@@ -182,7 +180,7 @@ void WriteValue(Ordered& out, const T& value) {
             WriteValue(out[key], item);
         }
     } else if constexpr (std::is_same_v<T, Value>) {
-        out = Ordered::parse(value.dump());
+        out = Ordered::parse(DumpValue(value));
     } else if constexpr (std::is_same_v<T, Ordered>) {
         out = value;
     } else if constexpr (std::is_same_v<T, DateTimeOffset>) {
@@ -225,9 +223,8 @@ bool ReadInteger(const Value& in, Int& out, std::string& error, const std::strin
     return true;
 }
 
-template <class T>
-bool ReadValue(const Value& in, T& out, std::string& error, const std::string& path) {
-    if constexpr (Converted<T>) {
+template <class T> bool ReadValue(const Value& in, T& out, std::string& error, const std::string& path) {
+    if constexpr (ReadConverted<T>) {
         if (!JsonConverter<T>::Read(in, out, error)) {
             if (error.empty()) {
                 error = "invalid value";
@@ -287,7 +284,7 @@ bool ReadValue(const Value& in, T& out, std::string& error, const std::string& p
         out = in;
         return true;
     } else if constexpr (std::is_same_v<T, Ordered>) {
-        out = Ordered::parse(in.dump());
+        out = Ordered::parse(DumpValue(in));
         return true;
     } else if constexpr (std::is_same_v<T, DateTimeOffset>) {
         if (in.is_string()) {
@@ -319,7 +316,12 @@ bool ReadValue(const Value& in, T& out, std::string& error, const std::string& p
             error = path + ": expected a number, got " + TypeName(in);
             return false;
         }
-        out = static_cast<T>(in.get<double>());
+        double number = in.get<double>();
+        if (std::isfinite(number) && std::abs(number) > static_cast<double>(std::numeric_limits<T>::max())) {
+            error = path + ": number out of range";
+            return false;
+        }
+        out = static_cast<T>(number);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string()) {
@@ -336,8 +338,7 @@ bool ReadValue(const Value& in, T& out, std::string& error, const std::string& p
 } // namespace detail
 
 // The value as JSON, keys in declared order.
-template <class T>
-Ordered ToJson(const T& value) {
+template <class T> Ordered ToJson(const T& value) {
     Ordered out;
     detail::WriteValue(out, value);
     return out;
@@ -346,13 +347,11 @@ Ordered ToJson(const T& value) {
 // Compact UTF-8 text; invalid UTF-8 in a string is replaced rather than thrown on.
 std::string DumpText(const Ordered& value);
 
-template <class T>
-std::string Dump(const T& value) {
+template <class T> std::string Dump(const T& value) {
     return DumpText(ToJson(value));
 }
 
-template <class T>
-Result<T> FromJson(const Value& value) {
+template <class T> Result<T> FromJson(const Value& value) {
     T out{};
     std::string error;
     if (!detail::ReadValue(value, out, error, "$")) {
@@ -364,8 +363,7 @@ Result<T> FromJson(const Value& value) {
 // Parses text without exceptions; malformed text is a failure with a reason.
 std::optional<Value> ParseText(std::string_view text, std::string* error = nullptr);
 
-template <class T>
-Result<T> Parse(std::string_view text) {
+template <class T> Result<T> Parse(std::string_view text) {
     std::string error;
     auto value = ParseText(text, &error);
     if (!value) {
