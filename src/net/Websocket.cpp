@@ -58,6 +58,15 @@ struct Websocket::State : std::enable_shared_from_this<State> {
         });
     }
 
+    void Disconnect() {
+        // Holds the state until the transport thread has closed the socket.
+        context.transport->Post([self = shared_from_this()]() {
+            if (self->websocket) {
+                self->websocket->Disconnect();
+            }
+        });
+    }
+
     // Main thread: the server set a new token.
     void SetAuthToken(const std::string& token) {
         OnTransportThread([](State& self) {
@@ -113,8 +122,12 @@ void Websocket::Connect() {
     }
     _state->connectCalled = true;
     std::weak_ptr<State> weak = _state;
-    if (_context.onApplicationQuit) {
-        _state->quit = _context.onApplicationQuit([this]() { Disconnect(); });
+    if (_context.applicationEvents) {
+        _state->quit = _context.applicationEvents->OnQuit().Subscribe([weak](engine::QuitReason) {
+            if (auto self = weak.lock()) {
+                self->Disconnect();
+            }
+        });
     }
 
     auto listener = std::make_shared<WebsocketListener>(_context.transport, *_context.dispatcher);
@@ -159,12 +172,7 @@ void Websocket::Connect() {
 }
 
 void Websocket::Disconnect() {
-    // Holds the state until the transport thread has closed the socket.
-    _context.transport->Post([state = _state]() {
-        if (state->websocket) {
-            state->websocket->Disconnect();
-        }
-    });
+    _state->Disconnect();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/Json.h"
+#include "engine/platform/ApplicationEvents.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "net/socketcluster/AckHandler.h"
@@ -26,14 +27,15 @@ struct WebsocketContext {
     engine::MainThreadDispatcher* dispatcher = &engine::MainThreadDispatcher::Main();
     // Back-off between reconnection attempts after a dropped connection.
     socketcluster::ReconnectPolicy reconnect;
-    // Subscribes to the application's quit notice (main thread); Connect() uses it to disconnect on quit.
-    // May be empty: the owner then calls Disconnect() (destruction disconnects as well).
-    std::function<engine::Subscription(std::function<void()> onQuit)> onApplicationQuit;
+    // The application's quit notice: Connect() arranges that the socket is disconnected on quit. May be null
+    // (the owner then calls Disconnect(); destruction disconnects as well).
+    engine::ApplicationEvents* applicationEvents = nullptr;
 };
 
 // The realtime channel to the game server: one SocketCluster connection and its four channels,
-//   "user_<userId>_client" (subscribed once the server sends "listen"), "user_<userId>_server" (publish only),
-//   "room_<roomId>_client" (subscribed by SubscribeRoomChannel), "room_<roomId>_server" (publish only).
+//   "user_<userId>_client" (subscribed once the server sends "listen"), "user_<userId>_server" (publish
+//   only), "room_<roomId>_client" (subscribed by SubscribeRoomChannel), "room_<roomId>_server" (publish
+//   only).
 //
 // Threads: every public method may be called from the main thread (or any thread) and returns at once; the
 // work is queued to the transport thread, in call order. Callbacks:
@@ -49,7 +51,8 @@ struct WebsocketContext {
 // order, once it is back. Destruction disconnects.
 class Websocket {
 public:
-    using EventHandler = std::function<void(int eventId, const std::string& channel, const std::string& rawData)>;
+    using EventHandler =
+        std::function<void(int eventId, const std::string& channel, const std::string& rawData)>;
     using AckHandler = socketcluster::AckHandler;
 
     Websocket(std::string url, std::string userId, std::function<void()> onAuthenticated,
@@ -65,24 +68,24 @@ public:
     // Closes for good (no reconnection). Used on application quit; harmless when not connected.
     void Disconnect();
 
-    // Publishes a body on "user_<userId>_server" / "room_<roomId>_server" as the "data" of a "#publish" frame.
-    // The body must be a JSON object (a realtime body written with engine::json::ToJson); the text overloads
-    // take its compact JSON text. Publishing on the room channel before SubscribeRoomChannel is dropped with a
-    // log line.
+    // Publishes a body on "user_<userId>_server" / "room_<roomId>_server" as the "data" of a "#publish"
+    // frame. The body must be a JSON object (a realtime body written with engine::json::ToJson); the text
+    // overloads take its compact JSON text. Publishing on the room channel before SubscribeRoomChannel is
+    // dropped with a log line.
     void PublishUserChannel(const engine::json::Ordered& body);
     void PublishUserChannel(const std::string& jsonBody);
     void PublishRoomChannel(const engine::json::Ordered& body);
     void PublishRoomChannel(const std::string& jsonBody);
 
-    // Creates the room channels of `roomId` (replacing any previous room's handles, which are not unsubscribed)
-    // and subscribes the room client channel. When the server acknowledges it, every OnRoomChannelClient
-    // handler is called with (room client channel name, error, none): error is none on success and the
-    // server's error object when it refused.
+    // Creates the room channels of `roomId` (replacing any previous room's handles, which are not
+    // unsubscribed) and subscribes the room client channel. When the server acknowledges it, every
+    // OnRoomChannelClient handler is called with (room client channel name, error, none): error is none on
+    // success and the server's error object when it refused.
     void SubscribeRoomChannel(const std::string& roomId);
 
     // Unsubscribes the room client channel (handler called on the acknowledgement with the channel name) and
-    // the room server channel (no handler). Without a room channel, `handler` is called with ("", none, none).
-    // The room handles stay set.
+    // the room server channel (no handler). Without a room channel, `handler` is called with ("", none,
+    // none). The room handles stay set.
     void UnsubscribeRoomChannel(AckHandler handler = {});
 
     // Adds a handler of room subscription results; disposing the returned handle removes it.

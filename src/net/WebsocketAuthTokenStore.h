@@ -9,13 +9,14 @@
 namespace cardroom::net {
 
 // The socket auth token across runs: the key-value store's "WebsocketAuthToken", written protected by the key
-// store. A plain (unprotected) value found under the key is accepted when read; a protected value that does not
-// open (another key, altered) reads as no token. Main thread only.
+// store. A plain (unprotected) value found under the key is accepted when read; a protected value that does
+// not open (another key, altered) reads as no token. Main thread only.
 class WebsocketAuthTokenStore {
 public:
     static constexpr const char* Key = "WebsocketAuthToken";
 
-    WebsocketAuthTokenStore(std::shared_ptr<platform::IKeyValueStore> store, std::shared_ptr<platform::IKeyStore> keys);
+    WebsocketAuthTokenStore(std::shared_ptr<platform::IKeyValueStore> store,
+                            std::shared_ptr<platform::IKeyStore> keys);
 
     // "" when absent.
     std::string Load() const;

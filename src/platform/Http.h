@@ -36,8 +36,8 @@ struct HttpResponse {
     std::string body;   // raw bytes (UTF-8 text or an image)
 };
 
-// HTTPS client. Requests may be issued from any thread; completions are delivered on the main thread, once per
-// request. Requests in flight are independent of each other.
+// HTTPS client. Requests may be issued from any thread; completions are delivered on the main thread, once
+// per request. Requests in flight are independent of each other.
 class IHttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;

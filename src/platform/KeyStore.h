@@ -5,8 +5,8 @@
 
 namespace cardroom::platform {
 
-// Protection of small secrets (tokens) kept in ordinary storage: Protect turns a secret into a text that is safe
-// to store, Unprotect turns it back. The key never leaves the key store.
+// Protection of small secrets (tokens) kept in ordinary storage: Protect turns a secret into a text that is
+// safe to store, Unprotect turns it back. The key never leaves the key store.
 class IKeyStore {
 public:
     virtual ~IKeyStore() = default;

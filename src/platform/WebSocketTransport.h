@@ -23,8 +23,8 @@ public:
     virtual void OnClosed(int code, const std::string& reason) = 0;
 };
 
-// One connection. Thread-safe: calls from any thread are queued to the transport thread; messages leave in the
-// order they were sent, one write in flight at a time.
+// One connection. Thread-safe: calls from any thread are queued to the transport thread; messages leave in
+// the order they were sent, one write in flight at a time.
 class IWebSocketConnection {
 public:
     virtual ~IWebSocketConnection() = default;

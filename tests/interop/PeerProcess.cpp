@@ -56,7 +56,9 @@ PeerProcess::PeerProcess(const std::string& workingDirectory, std::vector<std::s
     });
 }
 
-PeerProcess::~PeerProcess() { Stop(); }
+PeerProcess::~PeerProcess() {
+    Stop();
+}
 
 void PeerProcess::WriteLine(const std::string& line) {
     std::string text = line + "\n";

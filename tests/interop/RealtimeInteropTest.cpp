@@ -65,8 +65,8 @@ protected:
         peer = std::make_unique<tests::PeerProcess>(
             PeerDirectory().string(),
             std::vector<std::string>{"node", "server.js", "--port", std::to_string(port), "--cert",
-                                     pki.Certificate("server"), "--key", pki.Key("server"), "--ping-interval", "1000",
-                                     "--ping-timeout", "2500"});
+                                     pki.Certificate("server"), "--key", pki.Key("server"), "--ping-interval",
+                                     "1000", "--ping-timeout", "2500"});
         auto ready = Await("READY");
         ASSERT_TRUE(ready) << "the peer did not start";
         this->port = ready->data.get<int>();
@@ -132,7 +132,8 @@ protected:
     }
 
     std::optional<PeerLine> Await(const std::string& kind, std::size_t from = 0,
-                                  const std::function<bool(const Value&)>& fits = {}, std::chrono::milliseconds timeout = 10s) {
+                                  const std::function<bool(const Value&)>& fits = {},
+                                  std::chrono::milliseconds timeout = 10s) {
         const PeerLine* found = nullptr;
         PumpUntil([&]() { return (found = Find(kind, from, fits)) != nullptr; }, timeout);
         return found ? std::optional<PeerLine>(*found) : std::nullopt;
@@ -147,8 +148,8 @@ protected:
     }
 
     std::size_t EventsWithCode(int code) const {
-        return static_cast<std::size_t>(
-            std::count_if(events.begin(), events.end(), [&](const ReceivedEvent& e) { return e.eventId == code; }));
+        return static_cast<std::size_t>(std::count_if(
+            events.begin(), events.end(), [&](const ReceivedEvent& e) { return e.eventId == code; }));
     }
 
     tests::TestPki pki;
@@ -186,13 +187,16 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
     EXPECT_EQ(stored->rfind("sb1:", 0), 0u) << "kept encrypted";
     EXPECT_EQ(stored->find(token->data.get<std::string>()), std::string::npos);
 
-    // "listen": the user channel is subscribed, OnAuthenticated runs on the main thread, the welcome is answered.
+    // "listen": the user channel is subscribed, OnAuthenticated runs on the main thread, the welcome is
+    // answered.
     ASSERT_TRUE(Await("SUBSCRIBE", 0, [](const Value& v) { return v == "user_7_client"; }));
     ASSERT_TRUE(PumpUntil([&]() { return EventsWithCode(14) == 1; }));
     EXPECT_EQ(authenticatedCount, 1);
     EXPECT_TRUE(authenticatedOnMainThread);
     EXPECT_EQ(events.back().channel, "user_7_client");
-    ASSERT_TRUE(Find("PUBLISH", 0, [](const Value& v) { return v["channel"] == "user_7_server" && v["data"]["event"] == 0; }));
+    ASSERT_TRUE(Find("PUBLISH", 0, [](const Value& v) {
+        return v["channel"] == "user_7_server" && v["data"]["event"] == 0;
+    }));
 
     // The room channel: subscription acknowledged on the main thread.
     std::vector<std::pair<std::string, bool>> roomAnswers;
@@ -204,8 +208,8 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
     ASSERT_TRUE(PumpUntil([&]() { return !roomAnswers.empty(); }));
     EXPECT_EQ(roomAnswers[0], std::make_pair(std::string("room_r1_client"), false));
 
-    // Publications of several codes on both channels arrive in order on the main thread; frames that cannot be
-    // decoded in between are dropped and the connection stays.
+    // Publications of several codes on both channels arrive in order on the main thread; frames that cannot
+    // be decoded in between are dropped and the connection stays.
     const int codes[] = {2, 4, 5, 7, 9, 21, 27, 32, 37};
     int sequence = 0;
     for (int code : codes) {
@@ -214,7 +218,8 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
                         std::to_string(code) + R"(,"seq":)" + std::to_string(sequence++) + "}}");
         if (sequence == 4) {
             peer->WriteLine(R"({"cmd":"raw","text":"{not json"})");
-            peer->WriteLine(R"({"cmd":"raw","text":"{\"event\":\"#publish\",\"data\":{\"channel\":\"user_7_client\",\"data\":{\"seq\":99}}}"})");
+            peer->WriteLine(
+                R"({"cmd":"raw","text":"{\"event\":\"#publish\",\"data\":{\"channel\":\"user_7_client\",\"data\":{\"seq\":99}}}"})");
         }
     }
     ASSERT_TRUE(PumpUntil([&]() { return events.size() == 1 + std::size(codes); }));
@@ -227,7 +232,8 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
     }
 
     // A move leaves on the room server channel.
-    socket->PublishRoomChannel(std::string(R"({"event":8,"eventName":"roomChannel.play","card":"c10","roomId":"r1"})"));
+    socket->PublishRoomChannel(
+        std::string(R"({"event":8,"eventName":"roomChannel.play","card":"c10","roomId":"r1"})"));
     auto play = Await("PUBLISH", 0, [](const Value& v) { return v["channel"] == "room_r1_server"; });
     ASSERT_TRUE(play);
     EXPECT_EQ(play->data["data"]["card"], "c10");
@@ -241,9 +247,8 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
 
     // Unsubscribing the room is acknowledged with the channel name.
     std::optional<std::string> unsubscribed;
-    socket->UnsubscribeRoomChannel([&](const std::string& name, const std::optional<Value>&, const std::optional<Value>&) {
-        unsubscribed = name;
-    });
+    socket->UnsubscribeRoomChannel([&](const std::string& name, const std::optional<Value>&,
+                                       const std::optional<Value>&) { unsubscribed = name; });
     ASSERT_TRUE(PumpUntil([&]() { return unsubscribed.has_value(); }));
     EXPECT_EQ(*unsubscribed, "room_r1_client");
     EXPECT_TRUE(Await("UNSUBSCRIBE", 0, [](const Value& v) { return v == "room_r1_client"; }));

@@ -19,7 +19,9 @@ static_assert(crypto_secretbox_KEYBYTES == 32);
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
@@ -50,7 +52,9 @@ SecretBoxKeyStore::SecretBoxKeyStore(std::filesystem::path keyFile) : _keyFile(s
     }
 }
 
-SecretBoxKeyStore::~SecretBoxKeyStore() { sodium_memzero(_key.data(), _key.size()); }
+SecretBoxKeyStore::~SecretBoxKeyStore() {
+    sodium_memzero(_key.data(), _key.size());
+}
 
 bool SecretBoxKeyStore::LoadKey() {
     int fd = ::open(_keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -89,12 +93,14 @@ bool SecretBoxKeyStore::CreateKey() {
     auto temporary = _keyFile;
     temporary += ".tmp";
     ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         Log::Error("Key store: cannot create \"" + temporary.string() + "\": " + Reason());
         return false;
     }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, _key.data(), _key.size()) && ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, _key.data(), _key.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok || ::rename(temporary.c_str(), _keyFile.c_str()) != 0) {
         Log::Error("Key store: cannot write \"" + _keyFile.string() + "\": " + Reason());
@@ -109,7 +115,8 @@ std::string SecretBoxKeyStore::Protect(const std::string& secret) {
     unsigned char* nonce = box.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce, _key.data());
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce,
+                          _key.data());
     std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
     text.resize(std::strlen(text.c_str()));
@@ -129,13 +136,16 @@ std::optional<std::string> SecretBoxKeyStore::Unprotect(const std::string& store
         return std::nullopt;
     }
     std::string secret(size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), box.data() + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()),
+                                   box.data() + crypto_secretbox_NONCEBYTES,
                                    size - crypto_secretbox_NONCEBYTES, box.data(), _key.data()) != 0) {
         return std::nullopt;
     }
     return secret;
 }
 
-bool SecretBoxKeyStore::LooksProtected(const std::string& stored) const { return stored.rfind(Prefix, 0) == 0; }
+bool SecretBoxKeyStore::LooksProtected(const std::string& stored) const {
+    return stored.rfind(Prefix, 0) == 0;
+}
 
 } // namespace cardroom::engine

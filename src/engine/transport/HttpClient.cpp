@@ -48,7 +48,8 @@ public:
         // The deadline covers resolving, connecting and the TLS handshake together.
         beast::get_lowest_layer(_stream).expires_after(_context.settings.connectTimeout);
         _connectDeadline = std::chrono::steady_clock::now() + _context.settings.connectTimeout;
-        _resolver.async_resolve(_url.host, _url.port, beast::bind_front_handler(&HttpSession::OnResolve, shared_from_this()));
+        _resolver.async_resolve(_url.host, _url.port,
+                                beast::bind_front_handler(&HttpSession::OnResolve, shared_from_this()));
         _resolveTimer = std::make_unique<asio::steady_timer>(_context.io, _context.settings.connectTimeout);
         _resolveTimer->async_wait([self = shared_from_this()](beast::error_code ec) {
             if (!ec) {
@@ -66,10 +67,11 @@ private:
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         _resolveTimer->cancel();
         if (ec) {
-            return Fail(ec == asio::error::operation_aborted ? "resolve: timed out" : Describe("resolve", ec));
+            return Fail(ec == asio::error::operation_aborted ? "resolve: timed out"
+                                                             : Describe("resolve", ec));
         }
-        beast::get_lowest_layer(_stream).async_connect(results,
-                                                       beast::bind_front_handler(&HttpSession::OnConnect, shared_from_this()));
+        beast::get_lowest_layer(_stream).async_connect(
+            results, beast::bind_front_handler(&HttpSession::OnConnect, shared_from_this()));
     }
 
     void OnConnect(beast::error_code ec, tcp::endpoint) {
@@ -82,17 +84,20 @@ private:
 
     void OnHandshake(beast::error_code ec) {
         if (ec) {
-            return Fail(TimedOut(ec) ? "TLS handshake: timed out" : DescribeTlsFailure(_stream.native_handle(), ec));
+            return Fail(TimedOut(ec) ? "TLS handshake: timed out"
+                                     : DescribeTlsFailure(_stream.native_handle(), ec));
         }
         beast::get_lowest_layer(_stream).expires_after(_context.settings.requestTimeout);
-        http::async_write(_stream, _request, beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this()));
+        http::async_write(_stream, _request,
+                          beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this()));
     }
 
     void OnWrite(beast::error_code ec, std::size_t) {
         if (ec) {
             return Fail(TimedOut(ec) ? "request: timed out" : Describe("write", ec));
         }
-        http::async_read(_stream, _buffer, _parser, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+        http::async_read(_stream, _buffer, _parser,
+                         beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
     }
 
     void OnRead(beast::error_code ec, std::size_t) {
@@ -129,8 +134,9 @@ private:
         if (!_completion) {
             return;
         }
-        _context.dispatcher->Post(
-            [completion = std::move(_completion), response = std::move(response)]() { completion(response); });
+        _context.dispatcher->Post([completion = std::move(_completion), response = std::move(response)]() {
+            completion(response);
+        });
         _completion = nullptr;
     }
 
@@ -166,7 +172,8 @@ public:
         auto* context = _context.get();
         asio::post(context->io, [context, url = std::move(*url), request = std::move(request),
                                  completion = std::move(completion)]() mutable {
-            std::make_shared<HttpSession>(*context, std::move(url), std::move(request), std::move(completion))->Start();
+            std::make_shared<HttpSession>(*context, std::move(url), std::move(request), std::move(completion))
+                ->Start();
         });
     }
 

@@ -13,7 +13,8 @@ namespace cardroom::engine::transport {
 
 namespace detail {
 
-TransportContext::TransportContext(platform::TransportSettings transportSettings, MainThreadDispatcher& mainDispatcher)
+TransportContext::TransportContext(platform::TransportSettings transportSettings,
+                                   MainThreadDispatcher& mainDispatcher)
     : settings(std::move(transportSettings)), dispatcher(&mainDispatcher) {
     ssl.set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::no_sslv2 |
                     boost::asio::ssl::context::no_sslv3 | boost::asio::ssl::context::no_tlsv1 |
@@ -27,7 +28,8 @@ TransportContext::TransportContext(platform::TransportSettings transportSettings
     }
     if (ec) {
         // Fails closed: with no trust anchor every handshake is refused.
-        Log::Error("Transport: cannot load the trusted certificates from \"" + settings.caFile + "\": " + ec.message());
+        Log::Error("Transport: cannot load the trusted certificates from \"" + settings.caFile +
+                   "\": " + ec.message());
     }
 }
 
@@ -92,20 +94,20 @@ Transport::Transport(platform::TransportSettings settings, MainThreadDispatcher&
     auto* context = _context.get();
     std::promise<void> started;
     auto ready = started.get_future();
-    _thread.reset(new Thread{boost::asio::make_work_guard(context->io), std::thread([context, &started]() {
-                                 context->threadId.store(std::this_thread::get_id());
-                                 started.set_value();
-                                 for (;;) {
-                                     try {
-                                         context->io.run();
-                                         return;
-                                     } catch (const std::exception& error) {
-                                         // A handler must not take the transport down with it.
-                                         Log::Error(std::string("Transport: exception on the transport thread: ") +
-                                                    error.what());
-                                     }
-                                 }
-                             })});
+    _thread.reset(new Thread{
+        boost::asio::make_work_guard(context->io), std::thread([context, &started]() {
+            context->threadId.store(std::this_thread::get_id());
+            started.set_value();
+            for (;;) {
+                try {
+                    context->io.run();
+                    return;
+                } catch (const std::exception& error) {
+                    // A handler must not take the transport down with it.
+                    Log::Error(std::string("Transport: exception on the transport thread: ") + error.what());
+                }
+            }
+        })});
     ready.wait();
     _http = detail::MakeHttpClient(_context);
     _webSockets = detail::MakeWebSocketTransport(_context);

@@ -12,10 +12,10 @@ namespace detail {
 struct TransportContext;
 }
 
-// The transport thread: one Asio context on its own thread that owns every socket of the program, with the HTTPS
-// client and the WebSocket client on it. TLS 1.2 or later, peer certificate and host name (or IP address for
-// an IP literal) always verified against the settings' CA file. HTTP completions are posted to `dispatcher`.
-// Destruction stops the thread; requests still in flight then get no completion.
+// The transport thread: one Asio context on its own thread that owns every socket of the program, with the
+// HTTPS client and the WebSocket client on it. TLS 1.2 or later, peer certificate and host name (or IP
+// address for an IP literal) always verified against the settings' CA file. HTTP completions are posted to
+// `dispatcher`. Destruction stops the thread; requests still in flight then get no completion.
 class Transport {
 public:
     explicit Transport(platform::TransportSettings settings,

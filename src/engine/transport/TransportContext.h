@@ -27,13 +27,14 @@ public:
     virtual void Abort() = 0;
 };
 
-// Shared by the transport's clients. Sessions keep only a plain pointer to it: the Transport that owns it stops
-// the thread (aborting everything registered here) before it goes away.
+// Shared by the transport's clients. Sessions keep only a plain pointer to it: the Transport that owns it
+// stops the thread (aborting everything registered here) before it goes away.
 struct TransportContext {
     TransportContext(platform::TransportSettings transportSettings, MainThreadDispatcher& mainDispatcher);
 
     bool OnTransportThread() const { return std::this_thread::get_id() == threadId.load(); }
-    // Transport thread. Registers something to abort on shutdown; false (and nothing registered) once stopping.
+    // Transport thread. Registers something to abort on shutdown; false (and nothing registered) once
+    // stopping.
     bool Register(const std::shared_ptr<Abortable>& item);
     // Transport thread. Aborts everything registered.
     void AbortAll();
@@ -60,6 +61,7 @@ std::string DescribeTlsFailure(SSL* ssl, const boost::system::error_code& ec);
 std::string Describe(const char* step, const boost::system::error_code& ec);
 
 std::shared_ptr<platform::IHttpClient> MakeHttpClient(std::shared_ptr<TransportContext> context);
-std::shared_ptr<platform::IWebSocketTransport> MakeWebSocketTransport(std::shared_ptr<TransportContext> context);
+std::shared_ptr<platform::IWebSocketTransport>
+MakeWebSocketTransport(std::shared_ptr<TransportContext> context);
 
 } // namespace cardroom::engine::transport::detail

@@ -70,7 +70,8 @@ std::optional<Url> Url::Parse(std::string_view text, std::string* error) {
     if (port.empty()) {
         url.port = "443";
     } else {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        if (port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) ||
             std::stoi(std::string(port)) == 0 || std::stoi(std::string(port)) > 65535) {
             return fail("bad port in the address");
         }

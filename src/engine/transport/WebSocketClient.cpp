@@ -1,5 +1,5 @@
-// WebSocket over TLS with Boost.Beast: one session per connection, one handler per asynchronous step, one write
-// in flight with a queue behind it.
+// WebSocket over TLS with Boost.Beast: one session per connection, one handler per asynchronous step, one
+// write in flight with a queue behind it.
 #include "engine/transport/TransportContext.h"
 
 #include <boost/beast/core.hpp>
@@ -71,18 +71,20 @@ private:
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         _resolveTimer.cancel();
         if (ec) {
-            return Finish(0, ec == asio::error::operation_aborted ? "resolve: aborted or timed out" : Describe("resolve", ec));
+            return Finish(0, ec == asio::error::operation_aborted ? "resolve: aborted or timed out"
+                                                                  : Describe("resolve", ec));
         }
-        beast::get_lowest_layer(_ws).async_connect(results,
-                                                   beast::bind_front_handler(&WebSocketSession::OnConnect, shared_from_this()));
+        beast::get_lowest_layer(_ws).async_connect(
+            results, beast::bind_front_handler(&WebSocketSession::OnConnect, shared_from_this()));
     }
 
     void OnConnect(beast::error_code ec, tcp::endpoint) {
         if (ec) {
             return Finish(0, Describe("connect", ec));
         }
-        _ws.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                         beast::bind_front_handler(&WebSocketSession::OnTlsHandshake, shared_from_this()));
+        _ws.next_layer().async_handshake(
+            asio::ssl::stream_base::client,
+            beast::bind_front_handler(&WebSocketSession::OnTlsHandshake, shared_from_this()));
     }
 
     void OnTlsHandshake(beast::error_code ec) {
@@ -97,8 +99,9 @@ private:
         timeouts.keep_alive_pings = false;
         _ws.set_option(timeouts);
         _ws.read_message_max(MessageLimit);
-        _ws.set_option(websocket::stream_base::decorator(
-            [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "Cardroom"); }));
+        _ws.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
+            request.set(beast::http::field::user_agent, "Cardroom");
+        }));
         _ws.async_handshake(_url.HostHeader(), _url.target,
                             beast::bind_front_handler(&WebSocketSession::OnHandshake, shared_from_this()));
     }
@@ -186,7 +189,8 @@ private:
         if (ec == websocket::error::closed) {
             auto reason = _ws.reason();
             return Finish(static_cast<int>(reason.code),
-                          reason.reason.empty() ? std::string("closed by the server") : std::string(reason.reason.data(), reason.reason.size()));
+                          reason.reason.empty() ? std::string("closed by the server")
+                                                : std::string(reason.reason.data(), reason.reason.size()));
         }
         if (_closing && ec == asio::error::operation_aborted) {
             return; // our own close is under way
@@ -249,10 +253,11 @@ private:
 
 class BeastWebSocketTransport : public platform::IWebSocketTransport {
 public:
-    explicit BeastWebSocketTransport(std::shared_ptr<TransportContext> context) : _context(std::move(context)) {}
+    explicit BeastWebSocketTransport(std::shared_ptr<TransportContext> context)
+        : _context(std::move(context)) {}
 
-    std::shared_ptr<platform::IWebSocketConnection> Connect(const std::string& url,
-                                                            std::shared_ptr<platform::IWebSocketHandler> handler) override {
+    std::shared_ptr<platform::IWebSocketConnection>
+    Connect(const std::string& url, std::shared_ptr<platform::IWebSocketHandler> handler) override {
         std::string error;
         auto parsed = Url::Parse(url, &error);
         if (!parsed) {
@@ -290,7 +295,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<platform::IWebSocketTransport> MakeWebSocketTransport(std::shared_ptr<TransportContext> context) {
+std::shared_ptr<platform::IWebSocketTransport>
+MakeWebSocketTransport(std::shared_ptr<TransportContext> context) {
     return std::make_shared<BeastWebSocketTransport>(std::move(context));
 }
 

@@ -14,7 +14,8 @@ class Socket;
 // subscription state.
 class Channel {
 public:
-    Channel(std::weak_ptr<Socket> socket, std::string name) : _socket(std::move(socket)), _name(std::move(name)) {}
+    Channel(std::weak_ptr<Socket> socket, std::string name)
+        : _socket(std::move(socket)), _name(std::move(name)) {}
 
     const std::string& Name() const { return _name; }
     void Subscribe(AckHandler handler = {}) const;

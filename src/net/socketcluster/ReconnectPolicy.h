@@ -5,15 +5,14 @@
 
 namespace cardroom::net::socketcluster {
 
-// Exponential back-off with jitter: attempt n waits about initialDelay * 2^n, at most maxDelay, each wait drawn
-// from [(1 - jitter) * d, d] so that many clients dropped together do not return together.
+// Exponential back-off with jitter: attempt n waits about initialDelay * 2^n, at most maxDelay, each wait
+// drawn from [(1 - jitter) * d, d] so that many clients dropped together do not return together.
 struct ReconnectPolicy {
     std::chrono::milliseconds initialDelay{500};
     std::chrono::milliseconds maxDelay{10'000};
     double jitter = 0.25;
 
-    template <class Random>
-    std::chrono::milliseconds DelayFor(int attempt, Random& random) const {
+    template <class Random> std::chrono::milliseconds DelayFor(int attempt, Random& random) const {
         double delay = static_cast<double>(initialDelay.count());
         for (int i = 0; i < attempt && delay < static_cast<double>(maxDelay.count()); ++i) {
             delay *= 2.0;

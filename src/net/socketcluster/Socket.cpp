@@ -66,8 +66,10 @@ void Channel::Publish(engine::json::Ordered data) const {
     }
 }
 
-Socket::Socket(std::string url, std::shared_ptr<platform::IWebSocketTransport> transport, ReconnectPolicy policy)
-    : _url(std::move(url)), _transport(std::move(transport)), _policy(policy) {}
+Socket::Socket(std::string url, std::shared_ptr<platform::IWebSocketTransport> transport,
+               ReconnectPolicy policy)
+    : _url(std::move(url)), _transport(std::move(transport)), _policy(policy) {
+}
 
 Socket::~Socket() {
     if (_connection) {
@@ -94,7 +96,8 @@ void Socket::Open() {
     _state = State::Connecting;
     _nextCid = 1;
     _id.clear();
-    _connection = _transport->Connect(_url, std::make_shared<TransportHandler>(weak_from_this(), _generation));
+    _connection =
+        _transport->Connect(_url, std::make_shared<TransportHandler>(weak_from_this(), _generation));
 }
 
 void Socket::OnTransportOpen(std::uint64_t generation) {
@@ -105,11 +108,14 @@ void Socket::OnTransportOpen(std::uint64_t generation) {
     _lastReceived = _transport->Now();
     Ordered data = Ordered::object();
     data["authToken"] = _authToken ? Ordered(*_authToken) : Ordered(nullptr);
-    Send("#handshake", std::move(data), [this](const WebsocketMessage* answer) {
-        if (answer) {
-            OnHandshakeAnswer(*answer);
-        }
-    }, true);
+    Send(
+        "#handshake", std::move(data),
+        [this](const WebsocketMessage* answer) {
+            if (answer) {
+                OnHandshakeAnswer(*answer);
+            }
+        },
+        true);
     if (_listener) {
         _listener->OnConnected(*this);
     }
@@ -149,7 +155,8 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
         return;
     }
     if (!decoded) {
-        app::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() + ")");
+        app::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() +
+                                  ")");
         app::Lumbermill::LogWebsocketInvalidMessage(text);
         return;
     }
@@ -238,7 +245,8 @@ void Socket::WatchPing(std::uint64_t generation) {
     std::weak_ptr<Socket> weak = weak_from_this();
     auto silentFor = _transport->Now() - _lastReceived;
     auto wait = std::max<std::chrono::milliseconds>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(_pingTimeout - silentFor), std::chrono::milliseconds(1));
+        std::chrono::duration_cast<std::chrono::milliseconds>(_pingTimeout - silentFor),
+        std::chrono::milliseconds(1));
     _transport->PostDelayed(wait, [weak, generation]() {
         auto self = weak.lock();
         if (!self || self->_generation != generation || self->_state != State::Open) {
@@ -280,12 +288,13 @@ void Socket::OnTransportClosed(std::uint64_t generation, int code, const std::st
         return;
     }
     _lastReconnectDelay = _policy.DelayFor(_reconnectAttempt++, _random);
-    app::Lumbermill::Log("Realtime: connection ended (" + std::to_string(code) + " " + reason + "); reconnecting in " +
-                         std::to_string(_lastReconnectDelay.count()) + " ms");
+    app::Lumbermill::Log("Realtime: connection ended (" + std::to_string(code) + " " + reason +
+                         "); reconnecting in " + std::to_string(_lastReconnectDelay.count()) + " ms");
     std::weak_ptr<Socket> weak = weak_from_this();
     _transport->PostDelayed(_lastReconnectDelay, [weak, generation]() {
         auto self = weak.lock();
-        if (self && self->_wantConnected && self->_state == State::Closed && self->_generation == generation) {
+        if (self && self->_wantConnected && self->_state == State::Closed &&
+            self->_generation == generation) {
             self->Open();
         }
     });
@@ -333,23 +342,26 @@ void Socket::SendSubscribe(ChannelEntry& entry) {
     entry.pendingCid = _nextCid;
     int cid = _nextCid;
     std::string name = entry.name;
-    Send("#subscribe", std::move(data), [this, name, cid](const WebsocketMessage* answer) {
-        ChannelEntry* current = Find(name);
-        if (!answer || !current || current->pendingCid != cid) {
-            return; // connection lost (subscribed again later) or unsubscribed meanwhile
-        }
-        current->pendingCid = 0;
-        if (answer->error) {
-            app::Lumbermill::LogError("Realtime: the server refused the subscription to " + name + ": " +
-                                      answer->error->dump());
-        } else {
-            current->subscribed = true;
-        }
-        if (auto handler = std::move(current->handler)) {
-            current->handler = nullptr;
-            handler(name, answer->error, std::nullopt);
-        }
-    }, true);
+    Send(
+        "#subscribe", std::move(data),
+        [this, name, cid](const WebsocketMessage* answer) {
+            ChannelEntry* current = Find(name);
+            if (!answer || !current || current->pendingCid != cid) {
+                return; // connection lost (subscribed again later) or unsubscribed meanwhile
+            }
+            current->pendingCid = 0;
+            if (answer->error) {
+                app::Lumbermill::LogError("Realtime: the server refused the subscription to " + name + ": " +
+                                          answer->error->dump());
+            } else {
+                current->subscribed = true;
+            }
+            if (auto handler = std::move(current->handler)) {
+                current->handler = nullptr;
+                handler(name, answer->error, std::nullopt);
+            }
+        },
+        true);
 }
 
 void Socket::Unsubscribe(const std::string& channel, AckHandler handler) {

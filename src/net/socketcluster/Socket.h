@@ -24,10 +24,10 @@ namespace cardroom::net::socketcluster {
 
 // A SocketCluster (protocol version 1) client socket.
 //
-// Per connection: the handshake {"event":"#handshake","data":{"authToken":...},"cid":1} is the first frame and
-// cids count from 1; nothing else is sent before the handshake answer (publications and emits wait in order).
-// After the answer every channel the socket has is subscribed again. The ping "#1" is answered "#2"; when
-// nothing at all arrives for the server's pingTimeout the connection is considered dead. "#setAuthToken"
+// Per connection: the handshake {"event":"#handshake","data":{"authToken":...},"cid":1} is the first frame
+// and cids count from 1; nothing else is sent before the handshake answer (publications and emits wait in
+// order). After the answer every channel the socket has is subscribed again. The ping "#1" is answered "#2";
+// when nothing at all arrives for the server's pingTimeout the connection is considered dead. "#setAuthToken"
 // replaces the token offered in the next handshake, "#removeAuthToken" drops it. A frame that cannot be
 // decoded is logged and dropped; the connection stays.
 //
@@ -39,7 +39,8 @@ class Socket : public std::enable_shared_from_this<Socket> {
 public:
     enum class State { Closed, Connecting, Handshaking, Open };
 
-    Socket(std::string url, std::shared_ptr<platform::IWebSocketTransport> transport, ReconnectPolicy policy = {});
+    Socket(std::string url, std::shared_ptr<platform::IWebSocketTransport> transport,
+           ReconnectPolicy policy = {});
     ~Socket();
 
     void SetListener(std::shared_ptr<ISocketListener> listener) { _listener = std::move(listener); }

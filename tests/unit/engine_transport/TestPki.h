@@ -10,8 +10,8 @@
 namespace cardroom::tests {
 
 // Certificates made at test time with the openssl tool in a temporary folder (no private key is committed):
-// a trusted test CA and its server certificate for "localhost" and 127.0.0.1, a certificate of the same CA for
-// another host only, and a server certificate from a CA nobody trusts.
+// a trusted test CA and its server certificate for "localhost" and 127.0.0.1, a certificate of the same CA
+// for another host only, and a server certificate from a CA nobody trusts.
 class TestPki {
 public:
     TestPki() {
@@ -45,19 +45,20 @@ private:
     }
 
     void MakeCa(const std::string& name, const std::string& subject) const {
-        Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " + name +
-            ".key -out " + name + ".pem -subj '/CN=" + subject +
+        Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " +
+            name + ".key -out " + name + ".pem -subj '/CN=" + subject +
             "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
     }
 
     void MakeServer(const std::string& name, const std::string& ca, const std::string& commonName,
                     const std::string& alternativeNames) const {
         std::ofstream(directory / (name + ".ext"))
-            << "subjectAltName=" << alternativeNames << "\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n";
-        Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + name + ".key -out " +
-            name + ".csr -subj '/CN=" + commonName + "'");
-        Run("openssl x509 -req -in " + name + ".csr -CA " + ca + ".pem -CAkey " + ca + ".key -CAcreateserial -days 2 -out " +
-            name + ".pem -extfile " + name + ".ext");
+            << "subjectAltName=" << alternativeNames
+            << "\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n";
+        Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + name +
+            ".key -out " + name + ".csr -subj '/CN=" + commonName + "'");
+        Run("openssl x509 -req -in " + name + ".csr -CA " + ca + ".pem -CAkey " + ca +
+            ".key -CAcreateserial -days 2 -out " + name + ".pem -extfile " + name + ".ext");
     }
 };
 

@@ -21,7 +21,8 @@ using tcp = asio::ip::tcp;
 
 struct TlsTestServer::Impl {
     Impl(const std::string& certificateFile, const std::string& keyFile, Mode serverMode, std::string answer)
-        : mode(serverMode), response(std::move(answer)), acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        : mode(serverMode), response(std::move(answer)),
+          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         ssl.use_certificate_chain_file(certificateFile);
         ssl.use_private_key_file(keyFile, asio::ssl::context::pem);
         port = acceptor.local_endpoint().port();
@@ -83,7 +84,8 @@ struct TlsTestServer::Impl {
                 ws.read(buffer);
                 auto text = beast::buffers_to_string(buffer.data());
                 if (text == "bye") {
-                    ws.close(beast::websocket::close_reason(static_cast<beast::websocket::close_code>(4001), "bye now"));
+                    ws.close(beast::websocket::close_reason(static_cast<beast::websocket::close_code>(4001),
+                                                            "bye now"));
                     beast::flat_buffer rest;
                     boost::system::error_code ec;
                     ws.read(rest, ec); // until the client's close answer
@@ -136,11 +138,14 @@ struct TlsTestServer::Impl {
 
 TlsTestServer::TlsTestServer(const std::string& certificateFile, const std::string& keyFile, Mode mode,
                              std::string response)
-    : _impl(std::make_unique<Impl>(certificateFile, keyFile, mode, std::move(response))) {}
+    : _impl(std::make_unique<Impl>(certificateFile, keyFile, mode, std::move(response))) {
+}
 
 TlsTestServer::~TlsTestServer() = default;
 
-unsigned short TlsTestServer::Port() const { return _impl->port; }
+unsigned short TlsTestServer::Port() const {
+    return _impl->port;
+}
 
 std::string TlsTestServer::LastRequest() const {
     std::lock_guard lock(_impl->mutex);

@@ -16,7 +16,8 @@ public:
         WebSocketEcho,      // WebSocket: echoes text; on "bye" closes with 4001 "bye now"
     };
 
-    TlsTestServer(const std::string& certificateFile, const std::string& keyFile, Mode mode, std::string response = {});
+    TlsTestServer(const std::string& certificateFile, const std::string& keyFile, Mode mode,
+                  std::string response = {});
     ~TlsTestServer();
 
     unsigned short Port() const;

@@ -26,7 +26,8 @@ tests::TestPki& Pki() {
 // A transport whose completions land on a dispatcher that the test drains, with short time-outs.
 class TransportFixture : public ::testing::Test {
 protected:
-    void MakeTransport(std::chrono::milliseconds requestTimeout = 2000ms, std::chrono::milliseconds connectTimeout = 2000ms) {
+    void MakeTransport(std::chrono::milliseconds requestTimeout = 2000ms,
+                       std::chrono::milliseconds connectTimeout = 2000ms) {
         platform::TransportSettings settings;
         settings.caFile = Pki().CaFile();
         settings.connectTimeout = connectTimeout;
@@ -69,8 +70,9 @@ protected:
 };
 
 TEST_F(TransportFixture, PostsHeadersAndBodyAndDeliversStatusReasonAndBodyOnTheMainThread) {
-    TlsTestServer server(Pki().Certificate("server"), Pki().Key("server"), TlsTestServer::Mode::Answer,
-                         "HTTP/1.1 201 Made It\r\nContent-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":true}");
+    TlsTestServer server(
+        Pki().Certificate("server"), Pki().Key("server"), TlsTestServer::Mode::Answer,
+        "HTTP/1.1 201 Made It\r\nContent-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":true}");
 
     auto response = Request(At(server), R"({"name":"Ivan Petrovič"})",
                             {{"Content-type", "application/json"}, {"Secret", "one"}, {"Secret", "two"}});
@@ -84,7 +86,8 @@ TEST_F(TransportFixture, PostsHeadersAndBodyAndDeliversStatusReasonAndBodyOnTheM
     EXPECT_NE(request.find("Content-type: application/json\r\n"), std::string::npos);
     EXPECT_NE(request.find("Secret: two\r\n"), std::string::npos);
     EXPECT_EQ(request.find("Secret: one"), std::string::npos) << "a header set twice keeps its last value";
-    EXPECT_NE(request.find("\r\n\r\n{\"name\":\"Ivan Petrovič\"}"), std::string::npos) << "the body goes byte for byte";
+    EXPECT_NE(request.find("\r\n\r\n{\"name\":\"Ivan Petrovič\"}"), std::string::npos)
+        << "the body goes byte for byte";
 }
 
 TEST_F(TransportFixture, ANotModifiedAnswerIsAnAnswerWithAnEmptyBody) {
@@ -112,8 +115,8 @@ TEST_F(TransportFixture, VerifiesTheCertificateChainAndTheNameOfTheHost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TlsTestServer server(Pki().Certificate(c.certificate), Pki().Key(c.certificate), TlsTestServer::Mode::Answer,
-                             "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+        TlsTestServer server(Pki().Certificate(c.certificate), Pki().Key(c.certificate),
+                             TlsTestServer::Mode::Answer, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
         auto response = Request(At(server, c.host));
         EXPECT_EQ(response.hasResponse, c.accepted) << response.reason;
         if (!c.accepted) {
@@ -178,8 +181,7 @@ public:
         closed = true;
     }
 
-    template <class Predicate>
-    bool WaitFor(Predicate predicate) {
+    template <class Predicate> bool WaitFor(Predicate predicate) {
         auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
             {
@@ -203,7 +205,8 @@ public:
 
 TEST_F(TransportFixture, AWebSocketExchangesTextInOrderAndReportsTheServersCloseCode) {
     MakeTransport();
-    TlsTestServer server(Pki().Certificate("server"), Pki().Key("server"), TlsTestServer::Mode::WebSocketEcho);
+    TlsTestServer server(Pki().Certificate("server"), Pki().Key("server"),
+                         TlsTestServer::Mode::WebSocketEcho);
     auto handler = std::make_shared<RecordingHandler>();
     auto connection = transport->WebSockets()->Connect(
         "wss://localhost:" + std::to_string(server.Port()) + "/socket/socketcluster/?token=", handler);
@@ -223,7 +226,8 @@ TEST_F(TransportFixture, AWebSocketToAnUntrustedServerNeverOpens) {
     MakeTransport();
     TlsTestServer server(Pki().Certificate("rogue"), Pki().Key("rogue"), TlsTestServer::Mode::WebSocketEcho);
     auto handler = std::make_shared<RecordingHandler>();
-    auto connection = transport->WebSockets()->Connect("wss://127.0.0.1:" + std::to_string(server.Port()) + "/", handler);
+    auto connection =
+        transport->WebSockets()->Connect("wss://127.0.0.1:" + std::to_string(server.Port()) + "/", handler);
     ASSERT_TRUE(handler->WaitFor([&] { return handler->closed; }));
     EXPECT_FALSE(handler->opened);
     EXPECT_EQ(handler->closeCode, 0);
@@ -272,7 +276,8 @@ TEST(Url, SplitsSecureAddressesAndRefusesOthers) {
     EXPECT_TRUE(IsIpLiteral(v6->host));
     EXPECT_FALSE(IsIpLiteral("localhost"));
 
-    for (const char* bad : {"http://a/b", "ws://a/b", "https://", "https://a:0/", "https://a:99999/", "https://u@a/", "a/b"}) {
+    for (const char* bad :
+         {"http://a/b", "ws://a/b", "https://", "https://a:0/", "https://a:99999/", "https://u@a/", "a/b"}) {
         EXPECT_FALSE(Url::Parse(bad)) << bad;
     }
 }

@@ -34,8 +34,8 @@ public:
         }
     };
 
-    std::shared_ptr<platform::IWebSocketConnection> Connect(const std::string& url,
-                                                            std::shared_ptr<platform::IWebSocketHandler> handler) override {
+    std::shared_ptr<platform::IWebSocketConnection>
+    Connect(const std::string& url, std::shared_ptr<platform::IWebSocketHandler> handler) override {
         auto connection = std::make_shared<Connection>();
         connection->url = url;
         connection->handler = std::move(handler);

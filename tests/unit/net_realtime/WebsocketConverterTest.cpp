@@ -1,7 +1,7 @@
+#include "net/WebsocketConverter.h"
 #include "net/SocketAuthentication.h"
 #include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
-#include "net/WebsocketConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,10 @@ TEST(WebsocketConverter, ReadsEachKindOfFrameIntoItsType) {
          WebsocketMessageType::Publish, std::nullopt, std::nullopt},
         {"remove token", R"({"event":"#removeAuthToken"})", WebsocketMessageType::RemoveToken, std::nullopt,
          std::nullopt},
-        {"set token", R"({"event":"#setAuthToken","data":{"token":"t.o.k"},"cid":4})", WebsocketMessageType::SetToken,
-         4, std::nullopt},
-        {"listen", R"({"event":"listen","data":null})", WebsocketMessageType::Listen, std::nullopt, std::nullopt},
+        {"set token", R"({"event":"#setAuthToken","data":{"token":"t.o.k"},"cid":4})",
+         WebsocketMessageType::SetToken, 4, std::nullopt},
+        {"listen", R"({"event":"listen","data":null})", WebsocketMessageType::Listen, std::nullopt,
+         std::nullopt},
         {"plain event", R"({"event":"chat","data":{"text":"hi"},"cid":9})", WebsocketMessageType::Event, 9,
          std::nullopt},
         {"null event", R"({"event":null})", WebsocketMessageType::Event, std::nullopt, std::nullopt},
@@ -45,7 +46,8 @@ TEST(WebsocketConverter, ReadsEachKindOfFrameIntoItsType) {
 }
 
 TEST(WebsocketConverter, FillsTheDataRecordsOfTheSpecialFrames) {
-    auto answer = WebsocketConverter::ReadJson(R"({"rid":1,"data":{"id":"abc","pingTimeout":20000,"isAuthenticated":false}})");
+    auto answer = WebsocketConverter::ReadJson(
+        R"({"rid":1,"data":{"id":"abc","pingTimeout":20000,"isAuthenticated":false}})");
     ASSERT_TRUE(answer.ok());
     auto* authentication = answer->DataAs<SocketAuthentication>();
     ASSERT_NE(authentication, nullptr);
@@ -73,7 +75,8 @@ TEST(WebsocketConverter, GivesAPublicationItsEventIdChannelAndRawPayload) {
     ASSERT_NE(publish, nullptr);
     EXPECT_EQ(publish->channel, "room_r1_client");
     EXPECT_EQ(publish->eventId, 7);
-    EXPECT_EQ(engine::json::Value::parse(publish->rawData), engine::json::Value::parse(R"({"event":7,"actionIndex":3})"));
+    EXPECT_EQ(engine::json::Value::parse(publish->rawData),
+              engine::json::Value::parse(R"({"event":7,"actionIndex":3})"));
 }
 
 TEST(WebsocketConverter, RefusesFramesThatCarryNoUsableEvent) {
@@ -97,7 +100,8 @@ TEST(WebsocketConverter, RefusesFramesThatCarryNoUsableEvent) {
 
 TEST(WebsocketConverter, DoesNotWriteFrames) {
     engine::json::Ordered out;
-    EXPECT_THROW(engine::json::JsonConverter<WebsocketMessage>::Write(out, WebsocketMessage{}), std::logic_error);
+    EXPECT_THROW(engine::json::JsonConverter<WebsocketMessage>::Write(out, WebsocketMessage{}),
+                 std::logic_error);
 }
 
 } // namespace

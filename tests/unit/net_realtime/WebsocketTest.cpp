@@ -35,7 +35,8 @@ protected:
     WebsocketFixture()
         : directory(TemporaryDirectory()), transport(std::make_shared<tests::FakeWebSocketTransport>()),
           values(std::make_shared<tests::MemoryKeyValueStore>()),
-          keys(std::make_shared<engine::SecretBoxKeyStore>(directory / engine::SecretBoxKeyStore::FileName)) {}
+          keys(std::make_shared<engine::SecretBoxKeyStore>(directory / engine::SecretBoxKeyStore::FileName)) {
+    }
 
     ~WebsocketFixture() override {
         socket.reset();
@@ -47,6 +48,7 @@ protected:
         context.transport = transport;
         context.authTokens = std::make_shared<WebsocketAuthTokenStore>(values, keys);
         context.dispatcher = &dispatcher;
+        context.applicationEvents = &applicationEvents;
         socket = std::make_unique<Websocket>(
             "wss://127.0.0.1:8443/socket/socketcluster/?token=jwt", "7", [this]() { ++authenticatedCount; },
             [this](int eventId, const std::string& channel, const std::string& rawData) {
@@ -96,6 +98,7 @@ protected:
 
     std::filesystem::path directory;
     engine::MainThreadDispatcher dispatcher;
+    engine::ApplicationEvents applicationEvents;
     std::shared_ptr<tests::FakeWebSocketTransport> transport;
     std::shared_ptr<tests::MemoryKeyValueStore> values;
     std::shared_ptr<engine::SecretBoxKeyStore> keys;
@@ -109,7 +112,8 @@ TEST_F(WebsocketFixture, AFirstRunHandshakesWithANullTokenAsCidOne) {
 
     EXPECT_EQ(connection.url, "wss://127.0.0.1:8443/socket/socketcluster/?token=jwt");
     ASSERT_EQ(connection.sent.size(), 1u);
-    EXPECT_EQ(Frame(connection, 0), Value::parse(R"({"event":"#handshake","data":{"authToken":null},"cid":1})"));
+    EXPECT_EQ(Frame(connection, 0),
+              Value::parse(R"({"event":"#handshake","data":{"authToken":null},"cid":1})"));
 }
 
 TEST_F(WebsocketFixture, SetAuthTokenEmitsMobileAuthAndStoresTheTokenEncryptedOnTheMainThread) {
@@ -141,21 +145,26 @@ TEST_F(WebsocketFixture, ListenSubscribesTheUserChannelThenRaisesOnAuthenticated
     connection.Receive(R"({"event":"listen"})");
 
     ASSERT_EQ(connection.sent.size(), 2u);
-    EXPECT_EQ(Frame(connection, 1), Value::parse(R"({"event":"#subscribe","data":{"channel":"user_7_client"},"cid":2})"));
+    EXPECT_EQ(Frame(connection, 1),
+              Value::parse(R"({"event":"#subscribe","data":{"channel":"user_7_client"},"cid":2})"));
     EXPECT_EQ(authenticatedCount, 0);
     dispatcher.Drain();
     EXPECT_EQ(authenticatedCount, 1);
 
-    socket->PublishUserChannel(engine::json::Ordered::parse(R"({"event":0,"eventName":"userChannel.welcome"})"));
+    socket->PublishUserChannel(
+        engine::json::Ordered::parse(R"({"event":0,"eventName":"userChannel.welcome"})"));
     transport->RunPending();
-    EXPECT_EQ(Frame(connection, 2),
-              Value::parse(R"({"event":"#publish","data":{"channel":"user_7_server","data":{"event":0,"eventName":"userChannel.welcome"}},"cid":3})"));
+    EXPECT_EQ(
+        Frame(connection, 2),
+        Value::parse(
+            R"({"event":"#publish","data":{"channel":"user_7_server","data":{"event":0,"eventName":"userChannel.welcome"}},"cid":3})"));
 
     connection.Receive(R"({"rid":2})");
     connection.Receive(R"({"event":"listen"})");
     dispatcher.Drain();
     EXPECT_EQ(authenticatedCount, 2) << "every listen authenticates again";
-    EXPECT_EQ(FramesNamed(connection, "#subscribe").size(), 1u) << "a subscribed channel is not subscribed twice";
+    EXPECT_EQ(FramesNamed(connection, "#subscribe").size(), 1u)
+        << "a subscribed channel is not subscribed twice";
 }
 
 TEST_F(WebsocketFixture, FramesAroundTheHandshakeAnswerMayComeInEitherOrder) {
@@ -201,7 +210,8 @@ TEST_F(WebsocketFixture, PassesPublicationsOnInOrderAndDropsFramesItCannotDecode
     connection.Receive(R"({"event":"#publish","data":{"channel":"user_7_client","data":{"event":14}}})");
     connection.Receive("{not json");
     connection.Receive(R"({"event":"#publish","data":{"channel":"user_7_client","data":{"noEvent":true}}})");
-    connection.Receive(R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":7,"actionIndex":1}}})");
+    connection.Receive(
+        R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":7,"actionIndex":1}}})");
     connection.Receive(R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":99}}})");
 
     ASSERT_EQ(publications.size(), 3u);
@@ -299,7 +309,8 @@ TEST_F(WebsocketFixture, ReconnectsWithBackOffAndRepeatsTheStartUpExchange) {
 
     auto& second = *transport->Last();
     second.Open();
-    EXPECT_EQ(Frame(second, 0), Value::parse(R"({"event":"#handshake","data":{"authToken":"kept.token.sig"},"cid":1})"));
+    EXPECT_EQ(Frame(second, 0),
+              Value::parse(R"({"event":"#handshake","data":{"authToken":"kept.token.sig"},"cid":1})"));
     Answer(second);
     auto subscribe = FramesNamed(second, "#subscribe");
     ASSERT_EQ(subscribe.size(), 2u);
@@ -338,6 +349,17 @@ TEST_F(WebsocketFixture, DisconnectEndsTheConnectionForGood) {
     auto& connection = Open();
     Answer(connection);
     socket->Disconnect();
+    transport->RunPending();
+    EXPECT_TRUE(connection.closeRequested);
+    connection.Drop(1000, "closed by the client");
+    transport->Advance(30s);
+    EXPECT_EQ(transport->connections.size(), 1u);
+}
+
+TEST_F(WebsocketFixture, TheApplicationsQuitDisconnectsTheSocket) {
+    auto& connection = Open();
+    Answer(connection);
+    applicationEvents.NotifyQuit();
     transport->RunPending();
     EXPECT_TRUE(connection.closeRequested);
     connection.Drop(1000, "closed by the client");
