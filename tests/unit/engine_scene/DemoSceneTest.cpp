@@ -1,0 +1,110 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/demo/DemoScene.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Text.h"
+#include "engine/canvas/Toggle.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/World.h"
+
+namespace cardroom::engine {
+namespace {
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("CARDROOM_SOURCE_DIR");
+    return dir != nullptr ? dir : CARDROOM_SOURCE_DIR;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DemoScreens : public ::testing::Test {
+protected:
+    explicit DemoScreens() : backend(world), scene(world, backend.Textures(), SourceDir() / "assets/demo") {}
+
+    Rgb PixelAtWorld(const std::vector<std::uint8_t>& pixels, glm::vec3 point) {
+        const glm::vec2 screen = world.MainCamera()->WorldToScreenPoint(point);
+        const int x = static_cast<int>(screen.x);
+        const int y = backend.ScreenSize().y - 1 - static_cast<int>(screen.y);
+        const std::size_t i = (static_cast<std::size_t>(y) * backend.ScreenSize().x + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    static bool IsCardBack(Rgb c) { return c.b > 120 && c.r < 120; }
+    static bool IsFelt(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 20; }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            backend.PollEvents();
+            scene.Update(1.0f / 60.0f);
+            backend.Render();
+        }
+    }
+
+    World world;
+    HeadlessBackend backend;
+    DemoScene scene;
+};
+
+TEST_F(DemoScreens, ShowBacksFacesAndTheHalfTurnAsANarrowedCard) {
+    const auto pixels = backend.CapturePixels();
+    ASSERT_FALSE(pixels.empty());
+    const auto& cards = scene.Cards();
+    // The card at 0 shows its back, the one at 60 a back half as wide, the one at 90 nothing, and the ones at
+    // 120 and 180 their (light) faces.
+    const glm::vec3 backCentreOffset{0.0f, 0.6f, 0.0f};
+    EXPECT_TRUE(IsCardBack(PixelAtWorld(pixels, cards[0]->Position() + glm::vec3(0.7f, 0.6f, 0.0f))));
+    EXPECT_TRUE(IsCardBack(PixelAtWorld(pixels, cards[1]->Position() + glm::vec3(0.35f, 0.6f, 0.0f))));
+    EXPECT_TRUE(IsFelt(PixelAtWorld(pixels, cards[1]->Position() + glm::vec3(0.7f, 0.6f, 0.0f))));
+    EXPECT_TRUE(IsFelt(PixelAtWorld(pixels, cards[2]->Position() + backCentreOffset)));
+    const Rgb face = PixelAtWorld(pixels, cards[4]->Position() + glm::vec3(0.6f, 1.0f, 0.0f));
+    EXPECT_GT(face.r + face.g + face.b, 690);
+    EXPECT_TRUE(backend.SaveScreenshot((std::filesystem::current_path() / "demo_headless.png").string()));
+}
+
+TEST_F(DemoScreens, TheButtonTurnsTheCardsOverAndTheToggleTurnsThemFaceUp) {
+    auto& button = scene.TurnButton();
+    world.UpdateLayout();
+    const auto corners = button.GetNode().GetComponent<RectTransform>()->WorldCorners();
+    backend.InjectTap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    Frames(2);
+    EXPECT_TRUE(scene.IsAnimating());
+    Frames(70);
+    EXPECT_FALSE(scene.IsAnimating());
+    EXPECT_TRUE(IsCardBack(
+        PixelAtWorld(backend.CapturePixels(), scene.Cards()[5]->Position() + glm::vec3(0.2f, 0.6f, 0.0f))));
+
+    scene.FacesToggle().SetIsOn(true);
+    Frames(70);
+    const auto pixels = backend.CapturePixels();
+    const Rgb face = PixelAtWorld(pixels, scene.Cards()[0]->Position() + glm::vec3(0.6f, 1.0f, 0.0f));
+    EXPECT_GT(face.r + face.g + face.b, 690);
+
+    // A tap on a card reaches it through the canvas, which has no raycast target there.
+    backend.InjectTap(world.MainCamera()->WorldToScreenPoint(scene.Cards()[0]->Position()));
+    Frames(1);
+    EXPECT_EQ(scene.CardTaps(), 1);
+}
+
+class DemoScreensFourThree : public ::testing::Test {};
+
+TEST_F(DemoScreensFourThree, KeepTheCanvasCornersOnANarrowerScreen) {
+    World world;
+    HeadlessBackendOptions options;
+    options.width = 1440;
+    options.height = 1080;
+    HeadlessBackend backend(world, options);
+    DemoScene scene(world, backend.Textures(), SourceDir() / "assets/demo");
+    world.UpdateLayout();
+    const auto corners = scene.EnglishText().Rect().WorldCorners();
+    EXPECT_FLOAT_EQ(corners[1].x, 60.0f);
+    EXPECT_FLOAT_EQ(corners[1].y, 1080.0f - 50.0f);
+    EXPECT_TRUE(backend.SaveScreenshot((std::filesystem::current_path() / "demo_headless_4x3.png").string()));
+}
+
+} // namespace
+} // namespace cardroom::engine
