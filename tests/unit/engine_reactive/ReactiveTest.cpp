@@ -1,3 +1,4 @@
+#include "platform/Reactive.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
 #include "engine/runtime/MainThreadDispatcher.h"

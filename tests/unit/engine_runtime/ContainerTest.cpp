@@ -1,4 +1,4 @@
-#include "engine/di/Context.h"
+#include "platform/Container.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/json/Json.h"
+#include "platform/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/log/Log.h"
 #include "engine/reactive/ReactiveProperty.h"
-#include "engine/tween/Sequence.h"
+#include "platform/Tweening.h"
 
 #include <gtest/gtest.h>
 
