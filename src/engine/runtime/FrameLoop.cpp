@@ -11,6 +11,11 @@
 
 namespace cardroom::engine {
 
+struct TweenManagerUse {
+    explicit TweenManagerUse(TweenManager& manager) : use(manager) {}
+    TweenManager::Use use;
+};
+
 namespace {
 
 FrameLoop*& CurrentLoop() {
@@ -29,6 +34,7 @@ FrameLoop::FrameLoop(IPlatformBackend& backend, MainThreadDispatcher& dispatcher
     _start = _clock.Now();
     _lastFrameClock = _start;
     _tweens->SetErrorHandler([this](std::exception_ptr error) { Report("a tween callback", error); });
+    _useTweens = std::make_unique<TweenManagerUse>(*_tweens);
     _previousCurrent = CurrentLoop();
     CurrentLoop() = this;
 }
@@ -36,6 +42,7 @@ FrameLoop::FrameLoop(IPlatformBackend& backend, MainThreadDispatcher& dispatcher
 FrameLoop::~FrameLoop() {
     _dispatcher.SetWakeUpHandler(nullptr);
     _tweens->SetErrorHandler(nullptr);
+    _useTweens.reset();
     if (CurrentLoop() == this) {
         CurrentLoop() = _previousCurrent;
     }
@@ -189,14 +196,17 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, Seconds timeout
 }
 
 Subscription FrameLoop::OnUpdate(std::function<void(float)> callback) {
+    CARDROOM_ASSERT_MAIN_THREAD("FrameLoop::OnUpdate");
     return _onUpdate.Add(std::move(callback));
 }
 
 Subscription FrameLoop::OnNextFrame(std::function<void()> callback) {
+    CARDROOM_ASSERT_MAIN_THREAD("FrameLoop::OnNextFrame");
     return _onNextFrame.Add(std::move(callback), _frameCount + 1);
 }
 
 Subscription FrameLoop::OnEndOfFrame(std::function<void()> callback) {
+    CARDROOM_ASSERT_MAIN_THREAD("FrameLoop::OnEndOfFrame");
     return _onEndOfFrame.Add(std::move(callback));
 }
 

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace cardroom::engine {
 
 class TweenManager;
+struct TweenManagerUse;
 
 struct FrameLoopOptions {
     double targetFrameRate = 60.0;      // real clock: frames are capped at this rate
@@ -41,7 +43,8 @@ struct FrameLoopOptions {
 //
 // An exception escaping a callback or a task is reported to the exception handler (by default logged as an
 // error) and the frame goes on. The loop, its callbacks and its timers are main-thread only; the constructing
-// thread becomes the dispatcher's main thread. The most recently made loop is FrameLoop::Current().
+// thread becomes the dispatcher's main thread. The most recently made loop is FrameLoop::Current(), and its
+// tween manager (by default the current one) is the current tween manager while the loop lives.
 class FrameLoop {
 public:
     FrameLoop(IPlatformBackend& backend, MainThreadDispatcher& dispatcher, IClock& clock,
@@ -112,6 +115,7 @@ private:
     IClock& _clock;
     FrameLoopOptions _options;
     TweenManager* _tweens;
+    std::unique_ptr<TweenManagerUse> _useTweens;
     FrameLoop* _previousCurrent = nullptr;
 
     TimerScheduler _timers;

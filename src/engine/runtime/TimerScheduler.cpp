@@ -1,5 +1,7 @@
 #include "engine/runtime/TimerScheduler.h"
 
+#include "engine/runtime/MainThreadGuard.h"
+
 #include <algorithm>
 
 namespace cardroom::engine {
@@ -27,6 +29,7 @@ struct TimerScheduler::Entry {
 };
 
 Subscription TimerScheduler::Add(std::shared_ptr<Entry> entry) {
+    CARDROOM_ASSERT_MAIN_THREAD("A main-loop timer");
     entry->sequence = ++_nextSequence;
     _entries.push_back(entry);
     std::weak_ptr<Entry> weak = entry;

@@ -286,3 +286,14 @@ TEST(FrameLoopRealClock, PostFromAnotherThreadWakesTheLoop) {
     poster.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
+
+#ifndef NDEBUG
+TEST(MainThreadGuard, DebugBuildStopsATimerSetOffTheMainThreadWithAHint) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MainThreadDispatcher::Main().BindToCurrentThread();
+    TimerScheduler timers;
+    EXPECT_DEATH(std::thread([&] { auto timer = timers.After(1s, [] {}); }).join(),
+                 "A main-loop timer was called off the main thread; post the work with "
+                 "MainThreadDispatcher::Main\\(\\).Post\\(\\) instead.");
+}
+#endif
