@@ -190,10 +190,12 @@ std::optional<Ordered> ParseBody(const std::string& jsonBody) {
 
 void Websocket::PublishUserChannel(const Ordered& body) {
     _state->OnTransportThread([body](State& self) {
-        if (self.websocket) {
-            // The user server channel is known from the user id alone, before "listen" as after it.
-            self.websocket->Publish(UserServerChannel(self.userId), body);
+        if (!self.websocket) {
+            app::Lumbermill::LogError("Websocket: not connected; dropped " + engine::json::DumpText(body));
+            return;
         }
+        // The user server channel is known from the user id alone, before "listen" as after it.
+        self.websocket->Publish(UserServerChannel(self.userId), body);
     });
 }
 

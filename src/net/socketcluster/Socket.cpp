@@ -155,9 +155,10 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
         return;
     }
     if (!decoded) {
+        // One line per dropped frame; the connection carries on.
+        constexpr std::size_t shown = 512;
         app::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() +
-                                  ")");
-        app::Lumbermill::LogWebsocketInvalidMessage(text);
+                                  "): " + text.substr(0, shown) + (text.size() > shown ? "..." : ""));
         return;
     }
     const WebsocketMessage& message = decoded.value();
