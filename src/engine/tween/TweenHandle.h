@@ -102,7 +102,7 @@ public:
         return !_core ? 0.0f : includeLoops ? _core->FullDuration() : _core->CycleDuration();
     }
     // Position on the whole timeline (delay excluded).
-    float Elapsed() const { return _core ? _core->position : 0.0f; }
+    float Elapsed() const { return _core ? static_cast<float>(_core->position) : 0.0f; }
     int CompletedLoops() const { return _core ? _core->cycle + (_core->completed ? 1 : 0) : 0; }
 
     const std::shared_ptr<TweenCore>& Core() const { return _core; }

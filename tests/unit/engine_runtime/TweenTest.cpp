@@ -274,3 +274,12 @@ TEST_F(TweenTest, RelativeAndFromTweensUseTheStartValue) {
     EXPECT_FLOAT_EQ(up, 7.0f);
     EXPECT_FLOAT_EQ(in, 1.0f);
 }
+
+TEST_F(TweenTest, EndlessLoopKeepsItsFrameStepAfterHoursOfPlay) {
+    float angle = 0.0f;
+    Tween::To(Getter(angle), Setter(angle), 360.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+    manager.Step(10.0f * 3600.0f); // a spinner left running for ten hours
+    EXPECT_FLOAT_EQ(angle, 0.0f);
+    manager.Step(1.0f / 60.0f);
+    EXPECT_NEAR(angle, 6.0f, 1e-3f);
+}

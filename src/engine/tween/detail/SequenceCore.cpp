@@ -115,7 +115,7 @@ void SequenceCore::Rewind() {
         return;
     }
     BeginCycle(true);
-    position = 0.0f;
+    position = 0.0;
     cycle = 0;
     cycleTime = 0.0f;
     completed = false;

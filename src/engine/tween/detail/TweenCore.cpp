@@ -34,7 +34,7 @@ void TweenCore::MoveWithinCycle(float toCycleTime) {
     cycleTime = toCycleTime;
 }
 
-void TweenCore::Goto(float target) {
+void TweenCore::Goto(double target) {
     if (killed) {
         return;
     }
@@ -48,8 +48,8 @@ void TweenCore::Goto(float target) {
     const float length = CycleDuration();
     const bool endless = HasEndlessLoops();
     const int cycles = std::max(loops, 1);
-    const float total = FullDuration();
-    target = std::clamp(target, 0.0f, total);
+    const double total = FullDuration();
+    target = std::clamp(target, 0.0, total);
     if (!first && target == position) {
         return;
     }
@@ -73,8 +73,11 @@ void TweenCore::Goto(float target) {
         newCycle = cycles - 1;
         newTime = length;
     } else {
-        newCycle = static_cast<int>(std::floor(target / length));
-        newTime = std::clamp(target - static_cast<float>(newCycle) * length, 0.0f, length);
+        double cycles = std::floor(target / length);
+        newCycle = cycles >= static_cast<double>(std::numeric_limits<int>::max())
+                       ? std::numeric_limits<int>::max()
+                       : static_cast<int>(cycles);
+        newTime = std::clamp(static_cast<float>(target - cycles * length), 0.0f, length);
     }
 
     if (newCycle > cycle) {
@@ -114,7 +117,7 @@ void TweenCore::Rewind() {
     if (!startupDone) {
         return;
     }
-    position = 0.0f;
+    position = 0.0;
     cycle = 0;
     cycleTime = 0.0f;
     completed = false;
@@ -135,7 +138,7 @@ void TweenCore::Advance(float deltaSeconds) {
         dt = elapsedDelay - delay;
         elapsedDelay = delay;
     }
-    Goto(position + dt);
+    Goto(position + static_cast<double>(dt));
     if (completed && !killed) {
         Kill(false);
     }

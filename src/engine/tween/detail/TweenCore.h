@@ -34,7 +34,7 @@ public:
     float FullDuration() const;
 
     // Moves the tween to a position on its whole timeline (loops included) and fires what it passes.
-    void Goto(float fullPosition);
+    void Goto(double fullPosition);
     // Back to the start of its first cycle, quietly (a restarting sequence rewinds what it holds).
     virtual void Rewind();
     // The manager's step: speed factor and delay applied, then Goto.
@@ -76,8 +76,9 @@ public:
     bool completed = false;
     bool startupDone = false;
     float elapsedDelay = 0.0f;
-    float position = 0.0f; // on the whole timeline
-    int cycle = 0;         // the cycle `cycleTime` belongs to
+    double position =
+        0.0;       // on the whole timeline; double, so that endless loops keep their precision for hours
+    int cycle = 0; // the cycle `cycleTime` belongs to
     float cycleTime = 0.0f;
 
 protected:
