@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 using cardroom::app::DeviceInfo;
 using cardroom::app::Lumbermill;
@@ -182,4 +185,21 @@ TEST(DeviceInfo, IsFilledWhenMadeAndWritesItsKeysInOrder) {
     EXPECT_EQ(cardroom::engine::json::Dump(info),
               R"({"version":"Linux 6.1","type":"ios","model":"PC","gameVersion":"1.2.3"})");
     EXPECT_EQ(info.ToString(), "Version: Linux 6.1, Type: ios, Model: PC, GameVersion: 1.2.3");
+}
+
+TEST(LogFile, RotatingFileInTheDataDirectoryGetsPlainMaskedText) {
+    auto directory = std::filesystem::temp_directory_path() / ("cardroom-log-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    Log::Configure({.console = false, .fileDirectory = directory});
+    Log::RegisterSecret("file-secret-42");
+    Lumbermill::LogError("<color=red> \u25BC </color> token file-secret-42");
+    Log::Flush();
+    std::ifstream file(directory / "cardroom.log");
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find(" \u25BC  token ***"), std::string::npos) << content;
+    EXPECT_EQ(content.find("<color"), std::string::npos);
+    EXPECT_EQ(content.find("file-secret-42"), std::string::npos);
+    Log::ForgetSecret("file-secret-42");
+    Log::Configure({.console = false});
+    std::filesystem::remove_all(directory);
 }
