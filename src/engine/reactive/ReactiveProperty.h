@@ -2,6 +2,7 @@
 
 #include "engine/reactive/Subject.h"
 
+#include <concepts>
 #include <memory>
 #include <mutex>
 
@@ -73,12 +74,23 @@ private:
         std::unique_lock setLock(_state->setMutex);
         {
             std::lock_guard lock(_state->mutex);
-            if (!force && _state->value == value) {
+            if (!force && Equal(_state->value, value)) {
                 return;
             }
             _state->value = value;
         }
         _state->observers->Notify(value);
+    }
+
+    // A type without == (a body record) has no equal values: every assignment notifies.
+    static bool Equal(const T& a, const T& b) {
+        if constexpr (std::equality_comparable<T>) {
+            return a == b;
+        } else {
+            (void)a;
+            (void)b;
+            return false;
+        }
     }
 
     std::shared_ptr<State> _state;

@@ -170,3 +170,15 @@ TEST(ObserveOnMainThread, SubscribingWhileAnotherThreadSetsMissesNoValue) {
         ASSERT_EQ(seen[i], seen[i - 1] + 1) << "a gap after the current value at " << i;
     }
 }
+
+TEST(ReactiveProperty, ValueWithoutEqualityNotifiesOnEveryAssignment) {
+    struct Body {
+        int event = 0;
+    };
+    ReactiveProperty<Body> stream;
+    int notified = 0;
+    auto subscription = stream.Subscribe([&](const Body&) { ++notified; });
+    stream = Body{7};
+    stream = Body{7};
+    EXPECT_EQ(notified, 3);
+}
