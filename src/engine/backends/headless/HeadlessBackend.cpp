@@ -21,7 +21,8 @@ HeadlessBackend::HeadlessBackend(World& world, HeadlessBackendOptions options)
       _size(_options.width, _options.height) {
     const int capacityW = std::max(_options.width, _options.maxWidth);
     const int capacityH = std::max(_options.height, _options.maxHeight);
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, capacityW, capacityH, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 is the software renderer's own texture format: blits then need no conversion.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, capacityW, capacityH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface == nullptr) {
         throw std::runtime_error(std::string("Cannot make the offscreen surface: ") + SDL_GetError());
     }

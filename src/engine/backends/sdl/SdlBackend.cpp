@@ -121,7 +121,8 @@ void SdlBackend::Render() {
 }
 
 void SdlBackend::WaitForEvents(std::chrono::milliseconds timeout) {
-    if (_wakePending) {
+    // SDL reads a negative timeout as "forever".
+    if (_wakePending || timeout.count() <= 0) {
         return;
     }
     // Waits without taking the event off the queue; PollEvents reads it.
