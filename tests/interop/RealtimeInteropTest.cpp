@@ -4,8 +4,12 @@
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/transport/Transport.h"
+#include "net/NetworkService.h"
 #include "net/Websocket.h"
 #include "net/WebsocketAuthTokenStore.h"
+#include "net/bodies/AllowPlayBody.h"
+#include "net/bodies/JoinRoomBody.h"
+#include "net/bodies/WelcomeUserCallbackBody.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +76,16 @@ protected:
         this->port = ready->data.get<int>();
     }
 
-    void MakeSocket() {
+    WebsocketContext Context() {
         WebsocketContext context;
         context.transport = transport->WebSockets();
         context.authTokens = std::make_shared<WebsocketAuthTokenStore>(values, keys);
         context.dispatcher = &dispatcher;
+        return context;
+    }
+
+    void MakeSocket() {
+        auto context = Context();
         socket = std::make_unique<Websocket>(
             "wss://127.0.0.1:" + std::to_string(port) + "/socket/socketcluster/?token=jwt-of-7", "7",
             [this]() {
@@ -265,6 +274,59 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
     ASSERT_TRUE(PumpUntil([&]() { return authenticatedCount == 2 && EventsWithCode(14) == 2; }));
 
     socket->Disconnect();
+    EXPECT_TRUE(Await("DISCONNECTED"));
+}
+
+TEST_F(RealtimeInterop, TheNetworkServiceFillsItsEventStreamsFromTheReferenceServer) {
+    StartPeer();
+    NetworkServiceOptions options;
+    options.host = "127.0.0.1:" + std::to_string(port);
+    options.http = transport->Http();
+    options.websocket = Context();
+    options.userId = []() { return std::string("7"); };
+    NetworkService network(std::move(options));
+
+    int authenticated = 0;
+    std::vector<std::shared_ptr<const WelcomeUserCallbackBody>> welcomes;
+    std::vector<std::shared_ptr<const JoinRoomBody>> joins;
+    std::vector<std::shared_ptr<const AllowPlayBody>> allowed;
+    engine::DisposableGroup subscriptions;
+    subscriptions += network.OnSocketAuthenticated([&]() { ++authenticated; });
+    subscriptions +=
+        network.ObserveEvent<WelcomeUserCallbackBody>(WebsocketHandlingEvents::WelcomeUserCallback)
+            .Subscribe([&](const auto& body) { welcomes.push_back(body); });
+    subscriptions += network.ObserveEvent<JoinRoomBody>(WebsocketHandlingEvents::JoinRoom)
+                         .Subscribe([&](const auto& body) { joins.push_back(body); });
+    subscriptions += network.ObserveEvent<AllowPlayBody>(WebsocketHandlingEvents::AllowPlay)
+                         .Subscribe([&](const auto& body) { allowed.push_back(body); });
+
+    // The service's own welcome gets the server's answer without a room: the lobby path.
+    network.ConnectWebsocket("jwt-of-7");
+    ASSERT_TRUE(PumpUntil([&]() { return welcomes.size() == 1; }));
+    EXPECT_EQ(authenticated, 1);
+    EXPECT_FALSE(welcomes[0]->data.has_value());
+
+    peer->WriteLine(
+        R"({"cmd":"publish","channel":"user_7_client","data":{"event":21,"allowPlay":true,"roomType":"small","message":0}})");
+    peer->WriteLine(
+        R"({"cmd":"publish","channel":"user_7_client","data":{"event":2,"roomId":"r1","roomType":"small"}})");
+    ASSERT_TRUE(PumpUntil([&]() { return allowed.size() == 1 && joins.size() == 1; }));
+    EXPECT_TRUE(allowed[0]->allowPlay);
+    EXPECT_EQ(joins[0]->roomId, "r1");
+
+    // The same code on the room channel updates the same stream.
+    std::optional<std::string> roomAnswer;
+    subscriptions += network.OnRoomChannelClient([&](const std::string& name, const std::optional<Value>&,
+                                                     const std::optional<Value>&) { roomAnswer = name; });
+    network.SubscribeRoomChannel("r1");
+    ASSERT_TRUE(PumpUntil([&]() { return roomAnswer.has_value(); }));
+    EXPECT_EQ(*roomAnswer, "room_r1_client");
+    peer->WriteLine(
+        R"({"cmd":"publish","channel":"room_r1_client","data":{"event":2,"roomId":"r2","roomType":"big"}})");
+    ASSERT_TRUE(PumpUntil([&]() { return joins.size() == 2; }));
+    EXPECT_EQ(joins[1]->roomId, "r2");
+
+    network.DisconnectWebsocket();
     EXPECT_TRUE(Await("DISCONNECTED"));
 }
 
