@@ -274,7 +274,18 @@ TEST_F(RealtimeInterop, TheClientRunsTheWholeExchangeWithTheReferenceServerAndSu
     ASSERT_TRUE(PumpUntil([&]() { return authenticatedCount == 2 && EventsWithCode(14) == 2; }));
 
     socket->Disconnect();
-    EXPECT_TRUE(Await("DISCONNECTED"));
+    ASSERT_TRUE(Await("DISCONNECTED"));
+
+    // The next run reads the token from the key-value file and offers it in its first handshake.
+    socket.reset();
+    values = std::make_shared<engine::KeyValueStore>(data / engine::KeyValueStore::kFileName);
+    keys = std::make_shared<engine::SecretBoxKeyStore>(data / engine::SecretBoxKeyStore::FileName);
+    auto linesBeforeNextRun = peerLines.size();
+    MakeSocket();
+    socket->Connect();
+    auto nextRun = Await("CONNECTED", linesBeforeNextRun);
+    ASSERT_TRUE(nextRun);
+    EXPECT_EQ(nextRun->data["authenticated"], true);
 }
 
 TEST_F(RealtimeInterop, TheNetworkServiceFillsItsEventStreamsFromTheReferenceServer) {

@@ -9,6 +9,8 @@
 
 #include <deque>
 
+#include "engine/log/Log.h"
+
 namespace cardroom::engine::transport::detail {
 
 namespace {
@@ -134,7 +136,12 @@ private:
         auto text = beast::buffers_to_string(_buffer.data());
         _buffer.consume(_buffer.size());
         if (_handler && !_finished) {
-            _handler->OnMessage(text);
+            try {
+                _handler->OnMessage(text);
+            } catch (const std::exception& error) {
+                // One bad message must not stop the reading of the next ones.
+                Log::Error(std::string("WebSocket: a message handler failed: ") + error.what());
+            }
         }
         if (!_finished) {
             Read();

@@ -223,6 +223,49 @@ TEST_F(WebsocketFixture, PassesPublicationsOnInOrderAndDropsFramesItCannotDecode
     EXPECT_FALSE(connection.closeRequested);
 }
 
+TEST_F(WebsocketFixture, SurvivesThousandsOfMangledFrames) {
+    auto& connection = Open();
+    Answer(connection);
+    const std::string frames[] = {
+        R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":7,"turnData":[{"card":"c6"}]}}})",
+        R"({"event":"#setAuthToken","data":{"token":"a.b.c"}})",
+        R"({"rid":4,"error":{"name":"BrokerError","message":"x"}})",
+        R"({"rid":1,"data":{"id":"s2","pingTimeout":20000,"isAuthenticated":true}})",
+        R"({"event":"listen","data":{"cid":3}})",
+    };
+    const std::string replacements[] = {
+        "1e999", "-1", "null", "[]", "{}", "\"\"", "true", "\xff\xfe", "18446744073709551616"};
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 5000; ++i) {
+        std::string frame = frames[random() % std::size(frames)];
+        switch (random() % 4) {
+        case 0:
+            frame.resize(random() % frame.size());
+            break;
+        case 1:
+            frame[random() % frame.size()] = static_cast<char>(random() % 256);
+            break;
+        case 2: {
+            auto at = random() % frame.size();
+            frame.insert(at, replacements[random() % std::size(replacements)]);
+            break;
+        }
+        default:
+            frame.erase(random() % frame.size(), 1 + random() % 4);
+        }
+        connection.Receive(frame);
+        if (i % 100 == 0) {
+            Settle();
+        }
+    }
+    Settle();
+    publications.clear();
+    connection.Receive(R"({"event":"#publish","data":{"channel":"user_7_client","data":{"event":14}}})");
+    ASSERT_EQ(publications.size(), 1u);
+    EXPECT_EQ(publications[0].eventId, 14);
+    EXPECT_FALSE(connection.closeRequested);
+}
+
 TEST_F(WebsocketFixture, ReportsTheRoomSubscriptionAnswerOnTheMainThread) {
     auto& connection = Open();
     Answer(connection);
