@@ -93,6 +93,10 @@ public:
     // Whether nothing needs the next frame before an event, a post or the next timer.
     bool IsIdle() const;
 
+    // The cap of a real-clock loop (the application settings set it at start-up).
+    void SetTargetFrameRate(double framesPerSecond) { _options.targetFrameRate = framesPerSecond; }
+    double TargetFrameRate() const { return _options.targetFrameRate; }
+
     TimerScheduler& Timers() { return _timers; }
     TweenManager& Tweens() { return *_tweens; }
     IClock& Clock() { return _clock; }
