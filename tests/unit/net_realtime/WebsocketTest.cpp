@@ -388,26 +388,24 @@ TEST(ReconnectPolicy, DoublesFromHalfASecondUpToTenSecondsWithJitter) {
     }
 }
 
-TEST_F(WebsocketFixture, DisconnectEndsTheConnectionForGood) {
-    auto& connection = Open();
-    Answer(connection);
-    socket->Disconnect();
-    transport->RunPending();
-    EXPECT_TRUE(connection.closeRequested);
-    connection.Drop(1000, "closed by the client");
-    transport->Advance(30s);
-    EXPECT_EQ(transport->connections.size(), 1u);
-}
-
-TEST_F(WebsocketFixture, TheApplicationsQuitDisconnectsTheSocket) {
-    auto& connection = Open();
-    Answer(connection);
-    applicationEvents.NotifyQuit();
-    transport->RunPending();
-    EXPECT_TRUE(connection.closeRequested);
-    connection.Drop(1000, "closed by the client");
-    transport->Advance(30s);
-    EXPECT_EQ(transport->connections.size(), 1u);
+TEST_F(WebsocketFixture, DisconnectAndTheApplicationsQuitEndTheConnectionForGood) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"Disconnect()", [this]() { socket->Disconnect(); }},
+        {"quit notice", [this]() { applicationEvents.NotifyQuit(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        socket.reset();
+        transport = std::make_shared<tests::FakeWebSocketTransport>();
+        auto& connection = Open();
+        Answer(connection);
+        end();
+        transport->RunPending();
+        EXPECT_TRUE(connection.closeRequested);
+        connection.Drop(1000, "closed by the client");
+        transport->Advance(30s);
+        EXPECT_EQ(transport->connections.size(), 1u) << "no reconnection";
+    }
 }
 
 TEST_F(WebsocketFixture, ClosesAConnectionThatHearsNothingForThePingTimeout) {
