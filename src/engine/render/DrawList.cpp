@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cardroom::engine {
 
@@ -15,6 +16,12 @@ DrawVertex MakeVertex(glm::vec2 position, glm::vec2 uv, const Color& color) {
 }
 
 } // namespace
+
+bool DrawList::SameAs(const DrawList& other) const {
+    return _items == other._items && _indices == other._indices && _texts == other._texts &&
+           _vertices.size() == other._vertices.size() &&
+           std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(DrawVertex)) == 0;
+}
 
 void DrawList::Clear() {
     _vertices.clear();

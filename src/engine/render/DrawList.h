@@ -38,12 +38,14 @@ struct DrawItem {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     std::optional<ClipRect> clip;
+    bool operator==(const DrawItem&) const = default;
 };
 
 // A run of text of one size, rasterised white by the backend and tinted by the vertex colours.
 struct TextRun {
     std::string utf8;
     int pixelSize = 0;
+    bool operator==(const TextRun&) const = default;
 };
 
 // The renderer-independent picture of one frame, in drawing order.
@@ -60,6 +62,9 @@ public:
     // A triangle fan around vertex 0 (filled radial images).
     void AddFan(const Texture* texture, const std::vector<glm::vec2>& points,
                 const std::vector<glm::vec2>& uvs, const Color& color, const std::optional<ClipRect>& clip);
+
+    // Whether two lists draw the same picture (same textures, triangles, colours and texts).
+    bool SameAs(const DrawList& other) const;
 
     const std::vector<DrawVertex>& Vertices() const { return _vertices; }
     const std::vector<int>& Indices() const { return _indices; }

@@ -7,6 +7,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/log/Log.h"
 #include "engine/render/ITextureLoader.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Rotation.h"
@@ -92,6 +93,7 @@ DemoScene::DemoScene(World& world, ITextureLoader& textures, const std::filesyst
         for (float& target : _targets) {
             target = facesUp ? 180.0f : 0.0f;
         }
+        OnTurnStarted.Invoke();
     });
 }
 
@@ -109,6 +111,7 @@ void DemoScene::TurnAllCards() {
     for (float& target : _targets) {
         target = target >= 90.0f ? 0.0f : 180.0f;
     }
+    OnTurnStarted.Invoke();
 }
 
 bool DemoScene::IsAnimating() const {

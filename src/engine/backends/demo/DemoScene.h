@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/Event.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ISpriteProvider.h"
 #include "engine/templates/ViewTemplate.h"
@@ -23,6 +24,10 @@ class World;
 // and a toggle that turns them all face up or down.
 class DemoScene {
 public:
+    // Raised when a card starts to turn (after the button or the toggle): the frame loop's updates are
+    // needed until Update returns false.
+    Event<> OnTurnStarted;
+
     // Loads the pictures and templates from assetsDir (assets/demo); throws TemplateError or
     // std::runtime_error when they are missing.
     DemoScene(World& world, ITextureLoader& textures, const std::filesystem::path& assetsDir);

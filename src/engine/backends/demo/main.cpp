@@ -3,26 +3,26 @@
 //   cardroom-demo [--headless] [--frames N] [--screenshot file.png] [--assets dir] [--size WxH]
 //
 // In a window it runs until closed (or for N frames); the button turns the cards over, the toggle turns them
-// all face up or down, and a tap on a card is counted in the log.
+// all face up or down, and a tap on a card is logged.
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/backends/demo/DemoScene.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/log/Log.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scene/World.h"
 
 namespace {
 
 using namespace cardroom::engine;
-using Clock = std::chrono::steady_clock;
 
 struct Arguments {
     bool headless = false;
@@ -76,14 +76,9 @@ int RunHeadless(const Arguments& args) {
     options.height = args.height;
     HeadlessBackend backend(world, options);
     DemoScene scene(world, backend.Textures(), args.assets);
-    const long frames = args.frames.value_or(1);
-    for (long i = 0; i < frames; ++i) {
-        backend.PollEvents();
-        MainThreadDispatcher::Main().Drain();
-        scene.Update(1.0f / 60.0f);
-        backend.Clock().Advance(Seconds(1.0 / 60.0));
-        backend.Render();
-    }
+    FrameLoop loop(backend, MainThreadDispatcher::Main(), backend.Clock());
+    Subscription update = loop.OnUpdate([&scene](float delta) { scene.Update(delta); });
+    loop.RunFrames(static_cast<int>(args.frames.value_or(1)));
     if (!args.screenshot.empty() && !backend.SaveScreenshot(args.screenshot)) {
         return 1;
     }
@@ -96,45 +91,32 @@ int RunWindow(const Arguments& args) {
     options.title = "Cardroom engine demonstration";
     options.width = args.width;
     options.height = args.height;
+    // SIGINT and SIGTERM end the loop like closing the window (and the screenshot is still taken).
+    QuitSignals::Install();
     SdlBackend backend(world, options);
     DemoScene scene(world, backend.Textures(), args.assets);
-    int lastTaps = 0;
-    MainThreadDispatcher::Main().SetWakeUpHandler([&backend] { backend.Wake(); });
+    RealClock clock;
+    FrameLoop loop(backend, MainThreadDispatcher::Main(), clock);
 
-    constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
-    auto last = Clock::now();
-    long frame = 0;
-    while (!backend.QuitRequested()) {
-        const auto start = Clock::now();
-        const float delta = std::min(std::chrono::duration<float>(start - last).count(), 0.1f);
-        last = start;
-        backend.PollEvents();
-        MainThreadDispatcher::Main().Drain();
-        const bool animating = scene.Update(delta);
-        backend.Render();
-        ++frame;
-        if (scene.CardTaps() != lastTaps) {
-            lastTaps = scene.CardTaps();
-            Log::Info("Card taps: " + std::to_string(lastTaps));
-        }
-        if (args.frames && frame >= *args.frames) {
-            break;
-        }
-        const auto busyUntil = start + kFrame;
-        if (animating || args.frames) {
-            // Capped at 60 frames a second while something moves.
-            backend.WaitForEvents(
-                std::chrono::duration_cast<std::chrono::milliseconds>(busyUntil - Clock::now()));
-            std::this_thread::sleep_until(busyUntil);
-        } else {
-            // Idle: sleep until an event arrives.
-            backend.WaitForEvents(std::chrono::milliseconds(1000));
-        }
+    // The cards are updated only while they turn, so that the loop sleeps when nothing moves.
+    Subscription turning;
+    scene.OnTurnStarted.AddListener([&] {
+        turning = loop.OnUpdate([&](float delta) {
+            if (!scene.Update(delta)) {
+                turning = Subscription();
+            }
+        });
+    });
+    if (args.frames) {
+        // A fixed number of frames (for a screenshot): keep every frame busy.
+        Subscription busy = loop.OnUpdate([](float) {});
+        loop.RunFrames(static_cast<int>(*args.frames));
+    } else {
+        loop.Run();
     }
     if (!args.screenshot.empty() && !backend.SaveScreenshot(args.screenshot)) {
         return 1;
     }
-    MainThreadDispatcher::Main().SetWakeUpHandler(nullptr);
     return 0;
 }
 

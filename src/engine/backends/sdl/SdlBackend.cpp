@@ -98,11 +98,19 @@ void SdlBackend::PollEvents() {
                 _events->NotifyPause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                _mustPresent = true;
+                _events->NotifyPause(false);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 _events->NotifyPause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateScreenSize();
+                _mustPresent = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                _mustPresent = true;
                 break;
             default:
                 break;
@@ -116,8 +124,14 @@ void SdlBackend::PollEvents() {
 
 void SdlBackend::Render() {
     UpdateScreenSize();
-    _graphics->Draw();
+    // An unchanged picture is not drawn again: the window still shows it, and an idle loop that wakes for a
+    // timer costs next to nothing.
+    if (!_graphics->Prepare() && !_mustPresent) {
+        return;
+    }
+    _graphics->DrawPrepared();
     SDL_RenderPresent(_renderer);
+    _mustPresent = false;
 }
 
 void SdlBackend::WaitForEvents(std::chrono::milliseconds timeout) {

@@ -66,6 +66,8 @@ private:
     std::uint32_t _wakeEvent = 0;
     std::atomic<bool> _wakePending{false};
     bool _quit = false;
+    // The next Render presents even an unchanged picture (first frame, exposed, resized, restored).
+    bool _mustPresent = true;
 };
 
 } // namespace cardroom::engine

@@ -76,9 +76,13 @@ void SdlGraphics::EvictStaleText() {
     }
 }
 
-void SdlGraphics::Draw() {
-    ++_frame;
+bool SdlGraphics::Prepare() {
     _sceneRenderer.Build(_world, _list);
+    return !_list.SameAs(_drawn) || _textures.MadeCount() != _texturesAtLastDraw;
+}
+
+void SdlGraphics::DrawPrepared() {
+    ++_frame;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b),
                            ToByte(_background.a));
@@ -112,6 +116,8 @@ void SdlGraphics::Draw() {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     EvictStaleText();
+    std::swap(_drawn, _list);
+    _texturesAtLastDraw = _textures.MadeCount();
 }
 
 std::vector<std::uint8_t> SdlGraphics::ReadPixels(glm::ivec2 size) {

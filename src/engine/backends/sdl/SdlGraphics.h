@@ -33,7 +33,15 @@ public:
     SdlGraphics& operator=(const SdlGraphics&) = delete;
 
     // Clears to the background colour and draws the world (not presented).
-    void Draw();
+    void Draw() {
+        Prepare();
+        DrawPrepared();
+    }
+    // Builds the frame's draw list; false when it draws the same picture as the list drawn last (and no
+    // texture was made since).
+    bool Prepare();
+    // Draws the list Prepare built.
+    void DrawPrepared();
     // Reads back the drawn pixels of the area from the top-left corner: RGBA, rows top to bottom (empty on
     // failure).
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
@@ -63,6 +71,8 @@ private:
     SdlTextureLoader _textures;
     SceneRenderer _sceneRenderer;
     DrawList _list;
+    DrawList _drawn;
+    std::uint64_t _texturesAtLastDraw = 0;
     std::unordered_map<std::string, CachedText> _textCache;
     std::uint64_t _frame = 0;
     Color _background{0.0f, 0.0f, 0.0f, 1.0f};

@@ -23,6 +23,7 @@ std::shared_ptr<Texture> SdlTextureLoader::FromSurface(SDL_Surface* surface, con
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    ++_made;
     return std::make_shared<SdlTexture>(handle, size, _rendererAlive);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/ITextureLoader.h"
@@ -19,12 +20,16 @@ public:
     std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> encoded) override;
     std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const std::uint8_t> rgba) override;
 
+    // How many textures were made so far (a redraw is due after a new one, even at an old address).
+    std::uint64_t MadeCount() const { return _made; }
+
     // Takes ownership of the surface (freed here).
     std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& what);
 
 private:
     SDL_Renderer* _renderer;
     std::weak_ptr<const bool> _rendererAlive;
+    std::uint64_t _made = 0;
 };
 
 } // namespace cardroom::engine
