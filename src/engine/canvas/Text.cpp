@@ -17,9 +17,15 @@ const TextBlockLayout& Text::Layout(ITextMeasurer* measurer, float scaleFactor) 
 }
 
 std::optional<glm::vec2> Text::PreferredSize(ITextMeasurer* measurer, float scaleFactor) const {
-    const auto layout = LayoutText(ParseRichText(_text, GetColor(), _fontSize, _richText), 0.0f, scaleFactor,
-                                   measurer, _lineSpacing);
-    return glm::vec2(layout.width, layout.height);
+    CacheKey key{_text, _fontSize, 0.0f, scaleFactor, _lineSpacing, false, _richText, GetColor(), measurer};
+    if (!_preferredCached || !(key == _preferredKey)) {
+        const auto layout = LayoutText(ParseRichText(_text, GetColor(), _fontSize, _richText), 0.0f,
+                                       scaleFactor, measurer, _lineSpacing);
+        _preferred = {layout.width, layout.height};
+        _preferredKey = std::move(key);
+        _preferredCached = true;
+    }
+    return _preferred;
 }
 
 void Text::Draw(CanvasDrawContext& context) const {

@@ -68,6 +68,9 @@ private:
     mutable CacheKey _cacheKey;
     mutable TextBlockLayout _cache;
     mutable bool _cached = false;
+    mutable CacheKey _preferredKey;
+    mutable glm::vec2 _preferred{0.0f};
+    mutable bool _preferredCached = false;
 };
 
 } // namespace cardroom::engine

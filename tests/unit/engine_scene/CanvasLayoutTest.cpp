@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/ContentSizeFitter.h"
 #include "engine/canvas/HorizontalLayoutGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/World.h"
 
 namespace cardroom::engine {
@@ -87,6 +89,31 @@ TEST(HorizontalLayout, LinesChildrenUpAndTheFitterSizesTheRowUntilSwitchedOff) {
     world.UpdateLayout();
     EXPECT_FLOAT_EQ(RectTransform::Of(row).Size().x, 1000.0f);
     EXPECT_FLOAT_EQ(RectTransform::Of(a).WorldCorners()[0].x, 960.0f - 500.0f + 10.0f);
+}
+
+TEST(CanvasGroupAlpha, MultipliesDownTheTreeUnlessAGroupIgnoresItsParents) {
+    World world;
+    Node& root = world.CreateNode("Layer");
+    root.AddComponent<Canvas>();
+    root.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Node& panel = Child(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    auto& image = panel.CreateChild("Icon").AddComponent<Image>();
+    image.SetAlpha(0.8f);
+
+    SceneRenderer renderer;
+    DrawList list;
+    renderer.Build(world, list);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    EXPECT_EQ(list.Vertices()[0].a, 51); // 0.5 x 0.5 x 0.8 of 255
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(image.GetNode()), 0.25f);
+
+    panel.GetComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
+    renderer.Build(world, list);
+    EXPECT_EQ(list.Vertices()[0].a, 102);
+    panel.GetComponent<CanvasGroup>()->SetAlpha(0.0f);
+    renderer.Build(world, list);
+    EXPECT_TRUE(list.Vertices().empty());
 }
 
 TEST(TextLayout, WrapsUtf8AtSpacesAndKeepsRichTextRunsOnOneBaseline) {

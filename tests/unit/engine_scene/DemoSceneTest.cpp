@@ -81,7 +81,8 @@ TEST_F(DemoScreens, TheButtonTurnsTheCardsOverAndTheToggleTurnsThemFaceUp) {
     // Half-way through turning face up, every card is a narrowed quad.
     scene.FacesToggle().SetIsOn(true);
     Frames(20);
-    EXPECT_TRUE(backend.SaveScreenshot((std::filesystem::current_path() / "demo_headless_turning.png").string()));
+    EXPECT_TRUE(
+        backend.SaveScreenshot((std::filesystem::current_path() / "demo_headless_turning.png").string()));
     Frames(50);
     const auto pixels = backend.CapturePixels();
     const Rgb face = PixelAtWorld(pixels, scene.Cards()[0]->Position() + glm::vec3(0.6f, 1.0f, 0.0f));

@@ -40,7 +40,6 @@ HeadlessBackend::~HeadlessBackend() {
     _graphics.reset();
     SDL_DestroyRenderer(_renderer);
     SDL_FreeSurface(_surface);
-    IMG_Quit();
 }
 
 void HeadlessBackend::Resize(int width, int height) {

@@ -24,9 +24,9 @@ class World;
 struct HeadlessBackendOptions {
     int width = 1920;
     int height = 1080;
-    // The largest size Resize may ask for; the offscreen surface is made this big once.
-    int maxWidth = 2560;
-    int maxHeight = 1440;
+    // The largest size Resize may ask for (0: the first size); the offscreen surface is made this big once.
+    int maxWidth = 0;
+    int maxHeight = 0;
     std::string fontPath = SdlFontLibrary::kDefaultFontPath;
     ApplicationEvents* applicationEvents = nullptr;
 };

@@ -52,7 +52,6 @@ SdlBackend::~SdlBackend() {
     _graphics.reset();
     SDL_DestroyRenderer(_renderer);
     SDL_DestroyWindow(_window);
-    IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
