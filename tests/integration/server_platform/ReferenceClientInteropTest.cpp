@@ -1,0 +1,136 @@
+#include "interop/PeerProcess.h"
+#include "server/net/EventLoop.h"
+#include "server/net/HttpRouter.h"
+#include "server/net/RealtimeHub.h"
+#include "server/net/TlsServer.h"
+#include "server/security/JwtIssuer.h"
+#include "server/security/LocalCertificates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace cardroom::tests {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+namespace net = server::net;
+namespace security = server::security;
+
+// Our TLS server and broker in this process, on their own thread, behind a tiny game: the welcome is answered
+// with event 14, "findRoom" seats the user in room "r1" and answers event 2, the room greeting is answered on
+// the room channel with event 9.
+class ReferenceClientInteropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        _dir =
+            std::filesystem::temp_directory_path() / ("cardroom-interop-server-" + std::to_string(random()));
+        const auto certificates = security::EnsureLocalCertificates(_dir);
+        caFile = certificates.caCertificate;
+        hub.SetGameEvents({
+            .onUserConnected = {},
+            .onUserDisconnected = {},
+            .onPublish =
+                [this](const std::string& user, const std::string&, const json& data) {
+                    const int event = data.value("event", -1);
+                    if (event == 0) {
+                        hub.SendToUser(user, {{"event", 14}});
+                    } else if (event == 1) {
+                        seated.insert(user);
+                        hub.SendToUser(user, {{"event", 2}, {"roomId", "r1"}, {"roomType", "small"}});
+                    } else if (event == 33) {
+                        hub.SendToRoom("r1", {{"event", 9}, {"roomId", "r1"}});
+                    }
+                },
+            .isSeated = [this](const std::string& user,
+                               const std::string& room) { return room == "r1" && seated.contains(user); },
+        });
+        net::TlsServerOptions options;
+        options.port = 0;
+        options.certificateChainFile = certificates.serverChain;
+        options.privateKeyFile = certificates.serverKey;
+        options.pingInterval = 300ms;
+        options.pingTimeout = 1500ms;
+        server = std::make_unique<net::TlsServer>(loop, options, router, hub, jwt);
+        server->Start();
+        _thread = std::thread([this] { loop.Run(); });
+    }
+
+    void TearDown() override {
+        loop.Post([this] {
+            server->Stop();
+            // Let the close frames leave before the loop ends.
+            _stopTimer = loop.Schedule(200ms, [this] { loop.Stop(); });
+        });
+        _thread.join();
+        server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+    // Runs the reference client; its report lines up to "DONE" or "FAIL ...".
+    std::vector<std::string> RunClient(const std::string& user, const std::string& token) {
+        const std::filesystem::path dir = CARDROOM_INTEROP_SERVER_DIR;
+        EXPECT_TRUE(std::filesystem::exists(dir / "node_modules" / "socketcluster-client"))
+            << "npm ci in tests/interop_server first (./run does it)";
+        PeerProcess client(dir.string(),
+                           {"node", "client.js", "--port", std::to_string(server->Port()), "--ca",
+                            caFile.string(), "--token", token, "--user", user, "--other", "u2"});
+        std::vector<std::string> lines;
+        while (auto line = client.NextLine(20s)) {
+            lines.push_back(*line);
+            if (*line == "DONE" || line->starts_with("FAIL")) {
+                break;
+            }
+        }
+        return lines;
+    }
+
+    security::JwtIssuer jwt{std::string(64, 's')};
+    net::EventLoop loop;
+    net::HttpRouter router{jwt, std::string(32, 'd')};
+    net::RealtimeHub hub;
+    std::unique_ptr<net::TlsServer> server;
+    std::filesystem::path caFile;
+    std::set<std::string> seated; // touched on the server's thread only
+
+private:
+    std::filesystem::path _dir;
+    std::thread _thread;
+    net::TimerHandle _stopTimer;
+};
+
+TEST_F(ReferenceClientInteropTest, TheReferenceClientConnectsSubscribesAndReceivesPublications) {
+    const auto lines = RunClient("u1", jwt.Sign("u1", 1h));
+
+    const std::vector<std::string> expected = {
+        "CONNECT isAuthenticated=false",
+        "AUTHENTICATE sub=u1",
+        "LISTEN",
+        "SUBSCRIBED user_u1_client",
+        "REFUSED_SUBSCRIBE user_u2_client",
+        "REFUSED_SUBSCRIBE room_r1_client",
+        "REFUSED_PUBLISH user_u1_server",
+        "PUBLICATION user_u1_client 14",
+        "PUBLICATION user_u1_client 2",
+        "SUBSCRIBED room_r1_client",
+        "PUBLICATION room_r1_client 9",
+        "ALIVE after pings",
+        "DONE",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ReferenceClientInteropTest, TheReferenceClientIsRefusedWithoutAValidToken) {
+    const auto lines = RunClient("u1", "not-a-token");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("FAIL connect")) << lines.back();
+}
+
+} // namespace
+} // namespace cardroom::tests
