@@ -156,7 +156,7 @@ void BM_FrameHeadless(benchmark::State& state) {
     HeadlessBackend backend(world);
     RunFrames(state, backend, world);
 }
-BENCHMARK(BM_FrameHeadless)->ArgName("turning")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeadless)->ArgName("turning")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The engine's own share of a frame: update, layout and the draw list, without rasterising.
 void BM_FrameDrawListOnly(benchmark::State& state) {
@@ -176,8 +176,7 @@ void BM_FrameDrawListOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDrawListOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameSdlSoftwareWindow(benchmark::State& state) {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+void RunWindowFrames(benchmark::State& state) {
     World world;
     SdlBackendOptions options;
     options.width = 1920;
@@ -186,7 +185,27 @@ void BM_FrameSdlSoftwareWindow(benchmark::State& state) {
     state.SetLabel(backend.RendererName());
     RunFrames(state, backend, world);
 }
-BENCHMARK(BM_FrameSdlSoftwareWindow)->ArgName("turning")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_FrameSdlSoftwareWindow(benchmark::State& state) {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    RunWindowFrames(state);
+}
+BENCHMARK(BM_FrameSdlSoftwareWindow)
+    ->ArgName("turning")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The renderer SDL picks for the window (OpenGL; under Xvfb that is Mesa's llvmpipe on the CPU).
+void BM_FrameSdlDefaultRendererWindow(benchmark::State& state) {
+    unsetenv("SDL_RENDER_DRIVER");
+    RunWindowFrames(state);
+}
+BENCHMARK(BM_FrameSdlDefaultRendererWindow)
+    ->ArgName("turning")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // An idle window for 10 seconds, after its frame was drawn: the loop only polls and waits for the next event
 // with a long timeout, as the frame loop does when no tween, input or timer is due. Reports the process's CPU
