@@ -1,0 +1,171 @@
+#include "match/GameService.h"
+
+#include "net/BaseNetworkService.h"
+#include "net/bodies/GameEndBody.h"
+#include "net/bodies/GetCardsBody.h"
+#include "net/bodies/PlayedCardBody.h"
+#include "net/bodies/ReconnectGameStateBody.h"
+#include "net/bodies/StartGameBody.h"
+#include "net/bodies/ValidCardsReceiveBody.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace cardroom::match {
+
+namespace {
+
+template <class T, class... Args> std::shared_ptr<const T> Make(Args&&... args) {
+    return std::make_shared<const T>(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+GameService::GameService(net::BaseNetworkService& networkService, IGameplayModel& model, UserIdSource userId,
+                         engine::MainThreadDispatcher& dispatcher)
+    : _networkService(networkService), _model(model), _userId(std::move(userId)), _dispatcher(dispatcher) {
+}
+
+GameService::~GameService() {
+    OnDispose();
+}
+
+void GameService::OnInitialize() {
+    using Events = net::WebsocketHandlingEvents;
+    _subscriptions +=
+        _networkService.ObserveEvent<net::GetCardsBody>(Events::GetCards).Subscribe([this](const auto& body) {
+            if (body) {
+                OnGetCards(*body);
+            }
+        });
+    _subscriptions += _networkService.ObserveEvent<net::ValidCardsReceiveBody>(Events::ValidCards)
+                          .Subscribe([this](const auto& body) {
+                              if (body) {
+                                  OnValidCards(*body);
+                              }
+                          });
+    _subscriptions += _networkService.ObserveEvent<net::StartGameBody>(Events::OpenFirstCard)
+                          .Subscribe([this](const auto& body) {
+                              if (body) {
+                                  OnOpenFirstCard(*body);
+                              }
+                          });
+    _subscriptions += _networkService.ObserveEvent<net::PlayedCardBody>(Events::PlayedCard)
+                          .Subscribe([this](const auto& body) {
+                              if (body) {
+                                  OnPlayedCard(*body);
+                              }
+                          });
+    _subscriptions += _networkService.ObserveEvent<net::ReconnectGameStateBody>(Events::ReconnectGameState)
+                          .Subscribe([this](const auto& body) {
+                              if (body) {
+                                  OnReconnectGameState(*body);
+                              }
+                          });
+    _subscriptions += _networkService.ObserveEvent<net::GameEndBody>(Events::GameEndData)
+                          .Subscribe([this](const auto& body) {
+                              if (body) {
+                                  OnGameEndData(body);
+                              }
+                          });
+    _subscriptions += _model.PlayedCardByClient()
+                          .AsObservable()
+                          .ObserveOnMainThread(_dispatcher)
+                          .Subscribe([this](const PlayBodyPtr& body) {
+                              if (body) {
+                                  OnPlayedCardByClient(*body);
+                              }
+                          });
+}
+
+void GameService::OnDispose() {
+    _subscriptions.Dispose();
+}
+
+void GameService::OnGetCards(const net::GetCardsBody& body) {
+    // The server sends the whole hand each time.
+    _model.CardData().SetValue(Make<UserCardData>(body.cards, body.newCards));
+}
+
+void GameService::OnValidCards(const net::ValidCardsReceiveBody& body) {
+    _model.ValidCards().SetValue(Make<std::vector<ValidCardData>>(body.cards));
+}
+
+void GameService::OnOpenFirstCard(const net::StartGameBody& body) {
+    _model.UsersInfo().SetValue(Make<std::vector<session::UserInfo>>(body.usersInfo));
+    _model.NextUserData().SetValue(Make<NextUserData>(body.nextUserData));
+    _model.DeckData().SetValue(Make<DeckData>(body.deckData));
+}
+
+void GameService::OnPlayedCard(const net::PlayedCardBody& body) {
+    // Observers of the later values rely on the earlier ones: keep this order.
+    const auto& played = body.playedCardData;
+    _model.CurrentPlayingUser().SetValue(played.userId);
+    _model.LastPlayedUserConnectionData().SetValue(Make<UserConnectionData>(body.userData));
+    _model.DeckData().SetValue(Make<DeckData>(body.deckData));
+    _model.PlayedCardByServer().SetValue(Make<PlayedCardData>(played));
+    // The server's table replaces the client's.
+    _model.TurnData().SetValue(Make<std::vector<TurnDataCard>>(body.turnData));
+    _model.RoundEndData().SetValue(body.roundEndData ? Make<RoundEndData>(*body.roundEndData) : nullptr);
+    _model.NextUserData().SetValue(Make<NextUserData>(body.nextUserData));
+    // The player's own move has normally left the hand already, and then this changes nothing.
+    if (_userId && played.userId == _userId()) {
+        RemoveCardFromHand(played.card, played.type);
+    }
+}
+
+void GameService::OnPlayedCardByClient(const net::PlayBody& body) {
+    const auto card = body.card.value_or("");
+    const auto type = body.PlayedCardType();
+    RemoveCardFromHand(card, type);
+    // The previous move ended a round: this move starts the next one on an empty table.
+    if (_model.RoundEndData().Value()) {
+        _model.TurnData().SetValue(nullptr);
+    }
+    switch (type) {
+    case PlayedCardType::Attack:
+    case PlayedCardType::Swapped:
+        _model.TurnData().AddAttackCard(card);
+        break;
+    case PlayedCardType::Defence:
+        _model.TurnData().AddDefenceCard(card, body.target.value_or(""));
+        break;
+    case PlayedCardType::Take:
+    case PlayedCardType::Pass:
+        break;
+    default:
+        throw std::out_of_range("type: " + std::to_string(body.type) + " is not a move type");
+    }
+}
+
+void GameService::OnGameEndData(const std::shared_ptr<const net::GameEndBody>& body) {
+    _model.GameEndData().SetValue(body);
+}
+
+void GameService::OnReconnectGameState(const net::ReconnectGameStateBody& body) {
+    if (!body.data) {
+        return;
+    }
+    const auto& data = *body.data;
+    _model.UsersInfo().SetValue(Make<std::vector<session::UserInfo>>(data.usersInfo));
+    _model.NextUserData().SetValue(
+        Make<NextUserData>(data.nextUser, data.attackers, data.defender, data.timeout));
+    _model.Users().SetValue(Make<std::vector<std::string>>(data.users));
+    // After the players, so that their seats exist when the connected ones are marked.
+    _model.ConnectedUsers().SetValue(Make<std::vector<std::string>>(data.connectedUsers));
+    _model.DeckData().SetValue(Make<DeckData>(data.deck, data.trump, data.trumpSuit, std::nullopt));
+    _model.TurnData().SetValue(Make<std::vector<TurnDataCard>>(data.attackCards));
+    _model.CardData().SetValue(Make<UserCardData>(data.userCards, std::nullopt));
+    _model.ValidCards().SetValue(Make<std::vector<ValidCardData>>(data.validCards));
+}
+
+void GameService::RemoveCardFromHand(const std::string& card, PlayedCardType type) {
+    if (type == PlayedCardType::Take || type == PlayedCardType::Pass) {
+        return;
+    }
+    if (_model.CardData().ContainsCardWithCode(card)) {
+        _model.CardData().RemoveCard(card);
+    }
+}
+
+} // namespace cardroom::match
