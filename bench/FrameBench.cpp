@@ -205,6 +205,7 @@ BENCHMARK(BM_FrameSdlDefaultRendererWindow)
     ->ArgName("turning")
     ->Arg(0)
     ->Arg(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // An idle window for 10 seconds, after its frame was drawn: the loop only polls and waits for the next event
