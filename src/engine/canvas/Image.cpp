@@ -62,10 +62,18 @@ void Image::Draw(CanvasDrawContext& context) const {
         }
         switch (_fillMethod) {
         case FillMethod::Horizontal:
-            (_fillOrigin == 1 ? from.x : to.x) = _fillOrigin == 1 ? 1.0f - _fillAmount : _fillAmount;
+            if (_fillOrigin == 1) {
+                from.x = 1.0f - _fillAmount;
+            } else {
+                to.x = _fillAmount;
+            }
             break;
         case FillMethod::Vertical:
-            (_fillOrigin == 1 ? from.y : to.y) = _fillOrigin == 1 ? 1.0f - _fillAmount : _fillAmount;
+            if (_fillOrigin == 1) {
+                from.y = 1.0f - _fillAmount;
+            } else {
+                to.y = _fillAmount;
+            }
             break;
         case FillMethod::Radial360:
             if (_fillAmount < 1.0f) {

@@ -53,32 +53,31 @@ void DrawList::Push(const Texture* texture, int textIndex, std::uint32_t firstVe
     _items.push_back({texture, textIndex, firstVertex, vertexEnd - firstVertex, firstIndex, count, clip});
 }
 
-void DrawList::AddQuad(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
-                       const Color& color, const std::optional<ClipRect>& clip) {
+std::uint32_t DrawList::PushQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color) {
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i) {
         _vertices.push_back(MakeVertex(corners[i], uvs[i], color));
     }
-    const auto first = static_cast<std::uint32_t>(_indices.size());
     for (int index : {0, 1, 2, 0, 2, 3}) {
         _indices.push_back(base + index);
     }
-    Push(texture, -1, static_cast<std::uint32_t>(base), first, clip);
+    return static_cast<std::uint32_t>(base);
+}
+
+void DrawList::AddQuad(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                       const Color& color, const std::optional<ClipRect>& clip) {
+    const auto first = static_cast<std::uint32_t>(_indices.size());
+    const std::uint32_t base = PushQuad(corners, uvs, color);
+    Push(texture, -1, base, first, clip);
 }
 
 void DrawList::AddText(TextRun run, const glm::vec2 corners[4], const Color& color,
                        const std::optional<ClipRect>& clip) {
     const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const int base = static_cast<int>(_vertices.size());
-    for (int i = 0; i < 4; ++i) {
-        _vertices.push_back(MakeVertex(corners[i], uvs[i], color));
-    }
     const auto first = static_cast<std::uint32_t>(_indices.size());
-    for (int index : {0, 1, 2, 0, 2, 3}) {
-        _indices.push_back(base + index);
-    }
+    const std::uint32_t base = PushQuad(corners, uvs, color);
     _texts.push_back(std::move(run));
-    Push(nullptr, static_cast<int>(_texts.size()) - 1, static_cast<std::uint32_t>(base), first, clip);
+    Push(nullptr, static_cast<int>(_texts.size()) - 1, base, first, clip);
 }
 
 void DrawList::AddFan(const Texture* texture, const std::vector<glm::vec2>& points,

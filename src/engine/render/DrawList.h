@@ -72,6 +72,8 @@ public:
     const std::vector<TextRun>& Texts() const { return _texts; }
 
 private:
+    // Four vertices and two triangles; returns the first vertex.
+    std::uint32_t PushQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
     void Push(const Texture* texture, int textIndex, std::uint32_t firstVertex, std::uint32_t firstIndex,
               const std::optional<ClipRect>& clip);
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene/PathSteps.h"
 #include "engine/scene/Rotation.h"
 #include "engine/scene/World.h"
 
@@ -123,24 +124,14 @@ void Node::SetAsLastSibling() {
 }
 
 Node* Node::Find(std::string_view path) const {
-    const Node* node = this;
-    while (!path.empty() && node != nullptr) {
-        const auto slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (step.empty()) {
-            continue;
-        }
-        const Node* next = nullptr;
-        for (const auto& child : node->_children) {
-            if (child->_name == step) {
-                next = child.get();
-                break;
+    return FollowPath(const_cast<Node*>(this), path, [](Node& node, std::string_view name) -> Node* {
+        for (const auto& child : node._children) {
+            if (child->_name == name) {
+                return child.get();
             }
         }
-        node = next;
-    }
-    return const_cast<Node*>(node);
+        return nullptr;
+    });
 }
 
 bool Node::IsDescendantOf(const Node& ancestor) const {

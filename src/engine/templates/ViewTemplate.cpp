@@ -5,6 +5,7 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/PathSteps.h"
 #include "engine/scene/World.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateError.h"
@@ -132,24 +133,15 @@ private:
 };
 
 const TemplateNode* FindTemplateNode(const TemplateNode& root, std::string_view path) {
-    const TemplateNode* node = &root;
-    while (!path.empty() && node != nullptr) {
-        const auto slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (step.empty()) {
-            continue;
-        }
-        const TemplateNode* next = nullptr;
-        for (const auto& child : node->children) {
-            if (child.name == step) {
-                next = &child;
-                break;
-            }
-        }
-        node = next;
-    }
-    return node;
+    return FollowPath(&root, path,
+                      [](const TemplateNode& node, std::string_view name) -> const TemplateNode* {
+                          for (const auto& child : node.children) {
+                              if (child.name == name) {
+                                  return &child;
+                              }
+                          }
+                          return nullptr;
+                      });
 }
 
 void Validate(const Reader& reader, const TemplateNode& root, const TemplateNode& node,
