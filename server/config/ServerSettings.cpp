@@ -89,7 +89,8 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
     milliseconds("ping_interval_ms", settings.pingInterval);
     milliseconds("ping_timeout_ms", settings.pingTimeout);
     milliseconds("handshake_timeout_ms", settings.handshakeTimeout);
-    milliseconds("bot_think_ms", settings.botThinkTime);
+    milliseconds("bot_think_min_ms", settings.botThinkMin);
+    milliseconds("bot_think_max_ms", settings.botThinkMax);
     milliseconds("turn_timeout_ms", settings.turnTimeout);
     milliseconds("bot_fill_wait_ms", settings.botFillWait);
     if (!dataDirectory.empty()) {
@@ -115,8 +116,8 @@ std::optional<std::string> Validate(const ServerSettings& s) {
             return std::string("the ") + name + " must be positive";
         }
     }
-    if (s.botThinkTime.count() < 0 || s.botFillWait.count() < 0) {
-        return "the bot times must not be negative";
+    if (s.botThinkMin.count() < 0 || s.botThinkMax < s.botThinkMin || s.botFillWait.count() < 0) {
+        return "the bot times must not be negative, and the shortest think time not above the longest";
     }
     if (s.sessionLifetime.count() <= 0) {
         return "the session lifetime must be positive";
@@ -161,7 +162,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     app.add_option("--log-dir", line.logDirectory, "also write a rotating log file here");
     app.add_option("--config", line.configFile,
                    "settings file (default <data dir>/server.toml when it exists)");
-    app.add_option("--bot-think-ms", line.botThinkMs, "how long a bot thinks before its move");
+    app.add_option("--bot-think-ms", line.botThinkMs, "how long a bot thinks before its move (fixed)");
     app.add_option("--turn-timeout-ms", line.turnTimeoutMs, "time a player has for a move (default 15000)");
     app.add_option("--bot-fill-wait-ms", line.botFillWaitMs, "wait for people before bots fill a table");
     app.add_option("--ping-interval-ms", line.pingIntervalMs, "realtime ping interval (default 8000)");
@@ -217,7 +218,8 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     if (line.logDirectory) {
         settings.logDirectory = *line.logDirectory;
     }
-    ApplyMs(line.botThinkMs, settings.botThinkTime);
+    ApplyMs(line.botThinkMs, settings.botThinkMin);
+    ApplyMs(line.botThinkMs, settings.botThinkMax);
     ApplyMs(line.turnTimeoutMs, settings.turnTimeout);
     ApplyMs(line.botFillWaitMs, settings.botFillWait);
     ApplyMs(line.pingIntervalMs, settings.pingInterval);

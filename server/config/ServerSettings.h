@@ -35,10 +35,12 @@ struct ServerSettings {
     std::size_t maxFrameBytes = 64 * 1024;
     std::size_t maxBodyBytes = 64 * 1024;
 
-    // Game.
-    std::chrono::milliseconds botThinkTime{1200};
+    // Game. A bot thinks for a random time in [botThinkMin, botThinkMax] ("--bot-think-ms N" fixes both).
+    std::chrono::milliseconds botThinkMin{700};
+    std::chrono::milliseconds botThinkMax{1800};
     std::chrono::milliseconds turnTimeout{15000};
-    std::chrono::milliseconds botFillWait{5000};
+    // How long a new table waits for people before bots take the free seats.
+    std::chrono::milliseconds botFillWait{2000};
 };
 
 struct SettingsParse {
