@@ -116,6 +116,41 @@ TEST(CanvasGroupAlpha, MultipliesDownTheTreeUnlessAGroupIgnoresItsParents) {
     EXPECT_TRUE(list.Vertices().empty());
 }
 
+TEST(FilledImage, DrawsOnlyThePartTheFillAmountGives) {
+    World world;
+    Node& root = world.CreateNode("Layer");
+    root.AddComponent<Canvas>();
+    Node& bar = Child(root, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    auto& image = bar.AddComponent<Image>();
+    image.SetType(ImageType::Filled);
+    SceneRenderer renderer;
+    DrawList list;
+    auto width = [&] {
+        renderer.Build(world, list);
+        return list.Vertices().empty() ? 0.0f : list.Vertices()[1].position.x - list.Vertices()[0].position.x;
+    };
+
+    image.SetFillAmount(0.25f);
+    EXPECT_FLOAT_EQ(width(), 100.0f);
+    EXPECT_FLOAT_EQ(list.Vertices()[0].position.x, 760.0f);
+    image.SetFillOrigin(1);
+    EXPECT_FLOAT_EQ(width(), 100.0f);
+    EXPECT_FLOAT_EQ(list.Vertices()[0].position.x, 1060.0f);
+    image.SetFillAmount(0.0f);
+    EXPECT_FLOAT_EQ(width(), 0.0f);
+
+    // A radial fill of three eighths from the top: the centre, then the outline from the top edge's middle
+    // clockwise to the corner, the right edge's middle, and the bottom-right corner.
+    image.SetFillMethod(FillMethod::Radial360);
+    image.SetFillOrigin(2);
+    image.SetFillAmount(0.375f);
+    renderer.Build(world, list);
+    ASSERT_EQ(list.Vertices().size(), 5u);
+    EXPECT_EQ(list.Vertices()[1].position, glm::vec2(960.0f, 490.0f));
+    EXPECT_EQ(list.Vertices()[4].position, glm::vec2(1160.0f, 590.0f));
+    EXPECT_EQ(list.Indices().size(), 9u);
+}
+
 TEST(TextLayout, WrapsUtf8AtSpacesAndKeepsRichTextRunsOnOneBaseline) {
     const auto runs = ParseRichText("Козырь <color=#FF0000>черви ♥</color> <size=40>500</size> <bogus>",
                                     Color::White(), 20.0f);
