@@ -1,6 +1,7 @@
 #include "net/NetworkService.h"
 
 #include "app/log/Lumbermill.h"
+#include "net/SimdJsonReader.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/GetCardsBody.h"
@@ -19,7 +20,7 @@ namespace cardroom::net {
 namespace {
 
 template <class T> BaseNetworkService::EventBody Decode(std::string_view rawData, std::string& error) {
-    auto body = BaseNetworkService::DeserializeEvent<T>(rawData);
+    auto body = SimdJsonReader::Parse<T>(rawData);
     if (!body) {
         error = body.error();
         return nullptr;

@@ -1,0 +1,46 @@
+// The Node side of the codec benchmark: one SocketCluster frame text, parsed with JSON.parse and dispatched
+// by its event code into a per-code "stream" (the last payload of each code), as many times as asked.
+//   node bench/node_decode.js '<frame text>' [iterations]
+// Prints one JSON line: {"framesPerSecond": ..., "iterations": ...}.
+'use strict';
+
+const frame = process.argv[2];
+const iterations = Number(process.argv[3] || 500000);
+if (!frame) {
+  console.error('usage: node_decode.js <frame text> [iterations]');
+  process.exit(2);
+}
+
+const decodedCodes = [2, 4, 5, 7, 9, 14, 21, 27, 32, 37];
+const streams = new Map();
+for (const code of [1, 2, 4, 5, 7, 8, 9, 14, 21, 27, 31, 32, 33, 34, 37]) {
+  streams.set(code, null);
+}
+let notices = 0;
+
+function onFrame(text) {
+  const message = JSON.parse(text);
+  if (message.event !== '#publish' || !message.data || typeof message.data.data !== 'object') {
+    return;
+  }
+  const payload = message.data.data;
+  const code = payload.event;
+  if (decodedCodes.includes(code)) {
+    streams.set(code, payload);
+  }
+  notices++;
+}
+
+for (let i = 0; i < 50000; i++) {
+  onFrame(frame);
+}
+const start = process.hrtime.bigint();
+for (let i = 0; i < iterations; i++) {
+  onFrame(frame);
+}
+const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+if (streams.get(7) === null || notices === 0) {
+  console.error('the frame did not reach the stream of its code');
+  process.exit(1);
+}
+console.log(JSON.stringify({ framesPerSecond: iterations / seconds, iterations }));
