@@ -1,13 +1,24 @@
 // libFuzzer target over everything the client reads from the network: the SocketCluster frame converter, the
 // decoder of every realtime event body (on the payload of a decoded publication and on the raw input under
 // every code), the dispatch into the event streams, and the HTTPS answer bodies. Any input must end in a
-// value or a failure, never in a crash, a hang or undefined behaviour.
+// value or a failure, never in a crash, a hang or undefined behaviour; and the fast reader of event bodies must
+// read every input exactly as the JSON layer does.
 
 #include "engine/log/Log.h"
 #include "net/NetworkService.h"
+#include "net/SimdJsonReader.h"
 #include "net/SocketPublish.h"
 #include "net/WebsocketConverter.h"
+#include "net/bodies/AllowPlayBody.h"
+#include "net/bodies/GameEndBody.h"
+#include "net/bodies/GetCardsBody.h"
+#include "net/bodies/JoinRoomBody.h"
+#include "net/bodies/PlayedCardBody.h"
+#include "net/bodies/ReconnectGameStateBody.h"
+#include "net/bodies/StartGameBody.h"
+#include "net/bodies/ValidCardsReceiveBody.h"
 #include "net/bodies/WebsocketHandlingEvents.h"
+#include "net/bodies/WelcomeUserCallbackBody.h"
 #include "net/responses/AuthenticateResponseBody.h"
 #include "net/responses/CheckLevelupResponseBody.h"
 #include "net/responses/CheckNotificationsResponseBody.h"
@@ -18,6 +29,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -47,6 +60,17 @@ template <class T> void DecodeAnswer(std::string_view text) {
     }
 }
 
+// The fast reader of realtime bodies must read exactly what the JSON layer reads.
+template <class T> void CompareReaders(std::string_view text) {
+    auto fast = net::SimdJsonReader::Parse<T>(text);
+    auto reference = engine::json::Parse<T>(text);
+    if (fast.ok() != reference.ok() ||
+        (fast.ok() && engine::json::Dump(fast.value()) != engine::json::Dump(reference.value()))) {
+        std::fprintf(stderr, "the fast reader disagrees with the JSON layer\n");
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -70,6 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string error;
         Touch(net::NetworkService::DecodeEventBody(static_cast<int>(code), text, error));
     }
+
+    CompareReaders<net::JoinRoomBody>(text);
+    CompareReaders<net::GetCardsBody>(text);
+    CompareReaders<net::ValidCardsReceiveBody>(text);
+    CompareReaders<net::PlayedCardBody>(text);
+    CompareReaders<net::StartGameBody>(text);
+    CompareReaders<net::WelcomeUserCallbackBody>(text);
+    CompareReaders<net::AllowPlayBody>(text);
+    CompareReaders<net::GameEndBody>(text);
+    CompareReaders<net::ReconnectGameStateBody>(text);
 
     DecodeAnswer<net::AuthenticateResponseBody>(text);
     DecodeAnswer<net::GetRoomsResponseBody>(text);

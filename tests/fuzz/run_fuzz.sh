@@ -10,8 +10,9 @@ CC=clang CXX=clang++ cmake --preset dev -B "$build" -DCARDROOM_FUZZ=ON -DCARDROO
 cmake --build "$build" -j4 --target wire_fuzz
 if [[ $# -gt 0 ]]; then
   mkdir -p "$build/tests/fuzz/wire_corpus"
-  exec "$build/tests/fuzz/wire_fuzz" -max_total_time="$1" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-    -dict="$root/tests/fuzz/wire.dict" "$build/tests/fuzz/wire_corpus" "$root/tests/fuzz/frames" \
+  cd "$build/tests/fuzz"
+  exec ./wire_fuzz -max_total_time="$1" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+    -dict="$root/tests/fuzz/wire.dict" "$build/tests/fuzz/wire_corpus" "$root/tests/fuzz/frames" "$root/tests/fuzz/regressions" \
     "$root/tests/fixtures/wire/realtime" "$root/tests/fixtures/wire/responses"
 fi
 ctest --test-dir "$build" -R '^WireFuzz\.' --output-on-failure

@@ -190,6 +190,12 @@ std::optional<DateTimeOffset> DateTimeOffset::ParseIso8601(std::string_view text
     using namespace std::chrono;
     std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     auto localSeconds = days * 86400 + hour * 3600 + minute * 60 + second;
+    // The clock counts nanoseconds in 64 bits (the years 1678 to 2262); a moment outside them is refused
+    // rather than overflowed.
+    const auto limit = duration_cast<seconds>(system_clock::duration::max()).count() - 2 * 86400;
+    if (localSeconds > limit || localSeconds < -limit) {
+        return std::nullopt;
+    }
     DateTimeOffset result;
     result.offset = minutes(offsetMinutes);
     result.time = system_clock::time_point(duration_cast<system_clock::duration>(

@@ -319,6 +319,12 @@ TEST(HttpsAnswerBodies, AbsentKeysLeaveZeroValuesAndAValueOfTheWrongTypeFailsThe
     EXPECT_FALSE(Parse<StoreItemsResponseBody>(R"({"gold":{"_id":"x"}})"));
     EXPECT_FALSE(Parse<GetRoomsResponseBody>(R"(["Small"])"));
     EXPECT_FALSE(Parse<RateUsResponseBody>("not json"));
+    // A sign-in time the clock cannot hold is refused, not overflowed.
+    for (const char* when : {"1096-12-22T23:50:02Z", "9999-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(Parse<AuthenticateResponseBody>(std::string(R"({"lastLogin":")") + when + "\"}"));
+    }
+    EXPECT_TRUE(Parse<AuthenticateResponseBody>(R"({"lastLogin":"2200-01-01T00:00:00Z"})"));
 }
 
 TEST(HttpsAnswerBodies, TextFormsOfTheNestedRecords) {
