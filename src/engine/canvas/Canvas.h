@@ -10,7 +10,8 @@ enum class CanvasRenderMode {
     // Drawn over the world, in sorting order among the overlay canvases.
     ScreenSpaceOverlay,
     // Drawn among the world's sprites by sorting order (at equal orders, before the sprites): a screen
-    // background behind the cards.
+    // background behind the cards. For taps it is still a canvas, tried before the world: give its
+    // backgrounds no raycast target if the cards in front must be tappable.
     ScreenSpaceCamera,
 };
 

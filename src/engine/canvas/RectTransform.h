@@ -23,7 +23,9 @@ struct CanvasRect {
 // Places a canvas node inside its parent's rectangle: the anchors mark a region of the parent's rectangle
 // (fractions, (0, 0) bottom-left), the size delta is added to that region's size, and the anchored position
 // is where the pivot sits relative to the anchors' reference point. Units are canvas units (the 1920 x 1080
-// reference), y up. Setting any value moves the node at once; canvases lay everything out again each frame.
+// reference), y up. Setting any value moves the node at once; canvases lay everything out again each frame,
+// so the node's local x and y follow the rectangle (move a canvas node by its anchored position; its z,
+// rotation and scale stay free).
 class RectTransform : public Component {
 public:
     // The rectangle transform of a node, added (centred anchors and pivot) if it has none.
