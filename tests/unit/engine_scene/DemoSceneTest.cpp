@@ -67,10 +67,7 @@ TEST_F(DemoScreens, ShowBacksFacesAndTheHalfTurnAsANarrowedCard) {
 }
 
 TEST_F(DemoScreens, TheButtonTurnsTheCardsOverAndTheToggleTurnsThemFaceUp) {
-    auto& button = scene.TurnButton();
-    world.UpdateLayout();
-    const auto corners = button.GetNode().GetComponent<RectTransform>()->WorldCorners();
-    backend.InjectTap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    ASSERT_TRUE(backend.InjectTapOn(scene.TurnButton().GetNode()));
     Frames(2);
     EXPECT_TRUE(scene.IsAnimating());
     Frames(70);
@@ -89,7 +86,7 @@ TEST_F(DemoScreens, TheButtonTurnsTheCardsOverAndTheToggleTurnsThemFaceUp) {
     EXPECT_GT(face.r + face.g + face.b, 690);
 
     // A tap on a card reaches it through the canvas, which has no raycast target there.
-    backend.InjectTap(world.MainCamera()->WorldToScreenPoint(scene.Cards()[0]->Position()));
+    ASSERT_TRUE(backend.InjectTapOn(*scene.Cards()[0]));
     Frames(1);
     EXPECT_EQ(scene.CardTaps(), 1);
 }

@@ -7,9 +7,11 @@
 #include <SDL_image.h>
 
 #include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/ApplicationEvents.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/World.h"
 
 namespace cardroom::engine {
@@ -81,6 +83,26 @@ void HeadlessBackend::InjectDrag(glm::vec2 from, glm::vec2 to, int steps, int id
         Frame(static_cast<std::size_t>(i)).push_back({Kind::Move, id, from + (to - from) * t});
     }
     Frame(static_cast<std::size_t>(steps) + 1).push_back({Kind::Up, id, to});
+}
+
+std::optional<glm::vec2> HeadlessBackend::ScreenPointOf(const Node& node) const {
+    _world.UpdateLayout();
+    if (const auto* rect = node.GetComponent<RectTransform>()) {
+        const auto corners = rect->WorldCorners();
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    }
+    if (const Camera* camera = _world.MainCamera()) {
+        return camera->WorldToScreenPoint(node.Position());
+    }
+    return std::nullopt;
+}
+
+bool HeadlessBackend::InjectTapOn(const Node& node, int pointerId) {
+    const auto point = ScreenPointOf(node);
+    if (point) {
+        InjectTap(*point, pointerId);
+    }
+    return point.has_value();
 }
 
 void HeadlessBackend::PollEvents() {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct SDL_Surface;
 namespace cardroom::engine {
 
 class ApplicationEvents;
+class Node;
 class SdlGraphics;
 class World;
 
@@ -68,6 +70,11 @@ public:
     void InjectPointerUp(glm::vec2 screenPoint, int pointerId = 0);
     void InjectTap(glm::vec2 screenPoint, int pointerId = 0);
     void InjectDrag(glm::vec2 from, glm::vec2 to, int steps = 5, int pointerId = 0);
+    // A tap at the centre of a canvas node's rectangle, or at a world node's position seen through the main
+    // camera; false (nothing injected) when there is no such point.
+    bool InjectTapOn(const Node& node, int pointerId = 0);
+    // Where InjectTapOn would tap.
+    std::optional<glm::vec2> ScreenPointOf(const Node& node) const;
     bool HasPendingInput() const { return !_frames.empty(); }
 
 private:
