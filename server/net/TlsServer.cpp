@@ -465,7 +465,9 @@ void TlsServer::Start() {
         throw std::runtime_error("Cannot load the server certificate: " + ec.message());
     }
 
-    const auto address = asio::ip::make_address(_impl->options.host, ec);
+    // Only loopback names resolve here; anything else must be an address literal.
+    const std::string host = _impl->options.host == "localhost" ? "127.0.0.1" : _impl->options.host;
+    const auto address = asio::ip::make_address(host, ec);
     if (ec) {
         throw std::runtime_error("Not an IP address: " + _impl->options.host);
     }

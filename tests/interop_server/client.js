@@ -5,56 +5,18 @@
 //
 //   node client.js --port <port> --ca <ca.pem> --token <session jwt> --user <id> --other <another id>
 
-const fs = require('fs');
-const socketClusterClient = require('socketcluster-client');
-
-function option(name) {
-  const index = process.argv.indexOf('--' + name);
-  return index >= 0 ? process.argv[index + 1] : undefined;
-}
-
-function report(line) {
-  process.stdout.write(line + '\n');
-}
-
-function fail(what) {
-  report('FAIL ' + what);
-  process.exit(1);
-}
-
-function withTimeout(promise, what, ms = 5000) {
-  return Promise.race([
-    promise,
-    new Promise((_, reject) => setTimeout(() => reject(new Error('timed out: ' + what)), ms)),
-  ]);
-}
+const {option, report, fail, withTimeout, connect} = require('./peer');
 
 const user = option('user');
 const other = option('other');
 
-const socket = socketClusterClient.create({
-  hostname: '127.0.0.1',
-  port: Number(option('port')),
-  secure: true,
-  path: '/socket/socketcluster/',
-  query: {token: option('token')},
-  protocolVersion: 1,
-  autoReconnect: false,
-  connectTimeout: 5000,
-  ackTimeout: 5000,
-  wsOptions: {ca: fs.readFileSync(option('ca'))},
-});
+const socket = connect();
 
 // Listeners first: the server sends the token and "listen" right after the handshake answer.
 const connected = socket.listener('connect').once();
 const authenticated = socket.listener('authenticate').once();
 const listening = socket.receiver('listen').once();
 const closedEarly = socket.listener('close').once().then(({code, reason}) => ({code, reason}));
-
-async function nextPublication(channel, what) {
-  const {value} = await withTimeout(channel[Symbol.asyncIterator]().next(), what);
-  return value;
-}
 
 async function expectSubscribeFail(name) {
   const channel = socket.subscribe(name);
