@@ -93,6 +93,8 @@ struct MatchService::Seat {
     bool left = false;     // the person left the game; a bot plays the seat to its end
     bool hello = false;    // the person greeted the room
     bool finished = false; // the seat's game is over and settled
+    int missedTurns = 0;   // the person's moves in a row played by the clock
+    bool autoplay = false; // a bot plays for the absent person until he acts again
     std::unique_ptr<bots::Bot> bot;
     session::UserInfo info;
 };
@@ -192,7 +194,19 @@ bool MatchService::HasActivePerson(const Table& table) const {
 
 bool MatchService::IsBotControlled(const Table& table, int seat) const {
     const Seat& s = table.seats[static_cast<std::size_t>(seat)];
-    return s.isBot || s.left;
+    return s.isBot || s.left || s.autoplay;
+}
+
+void MatchService::Resume(Table& table, int seat) {
+    Seat& s = table.seats[static_cast<std::size_t>(seat)];
+    s.missedTurns = 0;
+    if (s.autoplay) {
+        s.autoplay = false;
+        const auto turn = table.game ? table.game->CurrentTurn() : std::nullopt;
+        if (turn && turn->nextUser == seat) {
+            ScheduleTurn(table); // his own clock again
+        }
+    }
 }
 
 // ---- Connections ----
@@ -437,6 +451,7 @@ void MatchService::SayHello(const std::string& userId, const std::string& roomId
     }
     table->seats[static_cast<std::size_t>(seat)].hello = true;
     if (table->state == Table::State::Playing) {
+        Resume(*table, seat);
         // A greeting after the deal (a reconnect, or a greeting that came too late): the whole table.
         if (table->game && !table->game->IsOver() && _connected.contains(userId)) {
             table->game->SetPresence(seat, rules::Presence::Connected);
@@ -646,8 +661,13 @@ void MatchService::PlayFor(const std::string& tableId, int actionIndex, bool tim
         move = seat.bot->ChooseMove(table->game->ViewFor(turn->nextUser));
     } else {
         move = table->game->DefaultMove(turn->nextUser);
-        if (timedOut) {
-            Log::Info("Match " + tableId + ": " + seat.id + "'s time ran out; the default move is played");
+        if (timedOut && ++seat.missedTurns >= _settings.maxMissedTurns && !seat.autoplay) {
+            Log::Info("Match " + tableId + ": " + seat.id + " missed " + std::to_string(seat.missedTurns) +
+                      " turns; a bot plays for him until he is back");
+            seat.autoplay = true;
+            if (!seat.bot) {
+                seat.bot = std::make_unique<bots::Bot>(_settings.botLevel, _random.Next());
+            }
         }
     }
     if (move) {
@@ -676,6 +696,7 @@ void MatchService::Play(const std::string& userId, const std::string& roomId, co
         SendReconnectState(*table, seat);
         return;
     }
+    Resume(*table, seat);
     Apply(*table, std::get<rules::Move>(parsed), userId);
 }
 

@@ -90,6 +90,8 @@ private:
     std::pair<Table*, int> SeatOf(const std::string& userId);
     bool HasActivePerson(const Table& table) const;
     bool IsBotControlled(const Table& table, int seat) const;
+    // The person acted: his own clock again, and no bot for him.
+    void Resume(Table& table, int seat);
 
     api::Economy& _economy;
     IMatchOutbox& _outbox;

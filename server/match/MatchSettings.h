@@ -20,6 +20,9 @@ struct MatchSettings {
     // before it plays the default move.
     int turnTimeoutMs = 15'000;
     std::chrono::milliseconds turnGrace{1'000};
+    // After this many moves in a row played by the clock, a bot plays the seat until its person acts again (a
+    // move, a greeting): an absent player's default moves alone could keep a table going for hours.
+    int maxMissedTurns = 3;
     bots::BotLevel botLevel = bots::kDefaultBotLevel;
     // Seeds the deals, the bots and the room ids; 0 takes one from the system.
     std::uint64_t seed = 0;

@@ -3,6 +3,7 @@
 // A match service on an in-memory store, a recording outbox and a manual clock: the whole game layer without
 // sockets. `Person` plays one seat the way the client does, through the same publications.
 
+#include "engine/log/Log.h"
 #include "server/api/Economy.h"
 #include "server/bots/Bot.h"
 #include "server/match/MatchService.h"
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +28,18 @@ struct Sent {
 class RecordingOutbox final : public match::IMatchOutbox {
 public:
     void SendToUser(std::string_view userId, const nlohmann::json& data) override {
-        sent.push_back({net::UserClientChannel(userId), data});
+        Record(net::UserClientChannel(userId), data);
     }
     void SendToRoom(std::string_view roomId, const nlohmann::json& data) override {
-        sent.push_back({net::RoomClientChannel(roomId), data});
+        Record(net::RoomClientChannel(roomId), data);
+    }
+    void Record(std::string channel, const nlohmann::json& data) {
+        counts[{channel, data.value("event", -1)}] += 1;
+        sent.push_back({std::move(channel), data});
+    }
+    std::size_t Count(const std::string& userId, int code) const {
+        auto it = counts.find({net::UserClientChannel(userId), code});
+        return it == counts.end() ? 0 : it->second;
     }
     void RemoveUserFromRoom(std::string_view userId, std::string_view roomId) override {
         removed.emplace_back(userId, roomId);
@@ -53,6 +63,7 @@ public:
     }
 
     std::vector<Sent> sent;
+    std::map<std::pair<std::string, int>, std::size_t> counts;
     std::vector<std::pair<std::string, std::string>> removed;
 };
 
@@ -70,7 +81,8 @@ inline match::MatchSettings InstantSettings(std::uint64_t seed = 7) {
 
 struct MatchHarness {
     explicit MatchHarness(match::MatchSettings settings = InstantSettings(), std::string path = ":memory:")
-        : db(std::make_unique<storage::Database>(path)), store(std::make_unique<storage::GameStore>(*db)),
+        : quiet((engine::Log::Configure({engine::LogLevel::Warning}), 0)),
+          db(std::make_unique<storage::Database>(path)), store(std::make_unique<storage::GameStore>(*db)),
           economy(std::make_unique<api::Economy>(
               *store, api::EconomyRules{}, [this] { return nowMs; }, 11)),
           service(std::make_unique<match::MatchService>(*economy, outbox, scheduler, settings)) {}
@@ -128,14 +140,16 @@ struct MatchHarness {
     // Plays the user's seat with a bot's choices until the user's game is over (bots move on the clock).
     void PlayUntilOut(const std::string& userId, std::uint64_t seed = 3, int maxSteps = 5'000) {
         bots::Bot bot(bots::BotLevel::Normal, seed);
-        const std::size_t endsBefore = outbox.UserEvents(userId, 32).size();
-        for (int step = 0; step < maxSteps && outbox.UserEvents(userId, 32).size() == endsBefore; ++step) {
+        const std::size_t endsBefore = outbox.Count(userId, 32);
+        for (int step = 0;
+             step < maxSteps && outbox.Count(userId, 32) == endsBefore && service->RoomOf(userId); ++step) {
             if (!PlayOwnMove(userId, bot)) {
-                scheduler.Advance(std::chrono::milliseconds(1));
+                scheduler.Advance(std::chrono::milliseconds(100));
             }
         }
     }
 
+    int quiet;
     std::int64_t nowMs = 1'800'000'000'000;
     RecordingOutbox outbox;
     net::ManualScheduler scheduler;
