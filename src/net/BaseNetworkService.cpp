@@ -31,7 +31,9 @@ std::string QueryValue(const std::string& value) {
 
 BaseNetworkService::BaseNetworkService(std::shared_ptr<platform::IHttpClient> http,
                                        WebsocketContext websocketContext, std::function<std::string()> userId)
-    : _http(std::move(http)), _websocketContext(std::move(websocketContext)), _userId(std::move(userId)) {
+    : _http(std::move(http)), _websocketContext(std::move(websocketContext)), _userId(std::move(userId)),
+      _callbackTarget(std::make_shared<CallbackTarget>()) {
+    _callbackTarget->service = this;
     if (!_websocketContext.dispatcher) {
         _websocketContext.dispatcher = &engine::MainThreadDispatcher::Main();
     }
@@ -41,8 +43,14 @@ BaseNetworkService::BaseNetworkService(std::shared_ptr<platform::IHttpClient> ht
 }
 
 BaseNetworkService::~BaseNetworkService() {
+    DetachCallbacks();
     _roomChannelRelay.Dispose();
     _websocket.reset();
+}
+
+void BaseNetworkService::DetachCallbacks() {
+    std::lock_guard lock(_callbackTarget->mutex);
+    _callbackTarget->service = nullptr;
 }
 
 void BaseNetworkService::SetAuthorizationToken(std::string jwt) {
@@ -60,9 +68,18 @@ void BaseNetworkService::ConnectWebsocket(const std::string& jwt) {
     _websocket.reset();
     auto userId = _userId ? _userId() : std::string();
     _websocket = std::make_shared<Websocket>(
-        WebsocketUrl() + QueryValue(jwt), std::move(userId), [this] { SocketAuthenticated(); },
-        [this](int eventId, const std::string& channel, const std::string& rawData) {
-            OnWebsocketEvent(eventId, channel, rawData);
+        WebsocketUrl() + QueryValue(jwt), std::move(userId),
+        [target = _callbackTarget] {
+            std::lock_guard lock(target->mutex);
+            if (target->service) {
+                target->service->SocketAuthenticated();
+            }
+        },
+        [target = _callbackTarget](int eventId, const std::string& channel, const std::string& rawData) {
+            std::lock_guard lock(target->mutex);
+            if (target->service) {
+                target->service->OnWebsocketEvent(eventId, channel, rawData);
+            }
         },
         _websocketContext);
     _roomChannelRelay = _websocket->OnRoomChannelClient(

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,10 @@ public:
     }
 
 protected:
+    // Stops the socket's callbacks from reaching this service (waits for one that is running). A derived
+    // service calls it first thing in its destructor, so that no callback meets it half destroyed.
+    void DetachCallbacks();
+
     const std::shared_ptr<Websocket>& CurrentWebsocket() const { return _websocket; }
     engine::MainThreadDispatcher& Dispatcher() const { return *_websocketContext.dispatcher; }
 
@@ -127,6 +132,13 @@ private:
     WebsocketContext _websocketContext;
     std::function<std::string()> _userId;
     std::string _authorizationToken;
+    // What the socket's callbacks reach: the service until it is destroyed, then nothing. A callback already
+    // running on the transport thread finishes before the destructor goes on.
+    struct CallbackTarget {
+        std::recursive_mutex mutex;
+        BaseNetworkService* service = nullptr;
+    };
+    std::shared_ptr<CallbackTarget> _callbackTarget;
     std::shared_ptr<Websocket> _websocket;
     engine::Subscription _roomChannelRelay;
     struct RoomChannelAck {

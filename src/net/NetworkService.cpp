@@ -57,6 +57,10 @@ NetworkService::NetworkService(NetworkServiceOptions options)
       } {
 }
 
+NetworkService::~NetworkService() {
+    DetachCallbacks();
+}
+
 void NetworkService::SocketAuthenticated() {
     _socketAuthenticated.OnNext(true);
     SendMessageUserChannel(WelcomeBody());

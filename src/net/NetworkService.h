@@ -28,6 +28,7 @@ public:
         std::function<void(int eventId, const std::string& channel, const std::string& rawData)>;
 
     explicit NetworkService(NetworkServiceOptions options);
+    ~NetworkService() override;
 
     const std::string& Domain() const override { return _domain; }
     const std::string& WebsocketUrl() const override { return _websocketUrl; }

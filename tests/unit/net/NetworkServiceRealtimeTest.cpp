@@ -153,5 +153,25 @@ TEST_F(NetworkServiceRealtime, ATokenThatIsNotAPlainJwtCannotChangeTheSocketAddr
               "wss://127.0.0.1:8443/socket/socketcluster/?token=a%20b%26room%3D1%23x");
 }
 
+TEST(NetworkServiceLifetime, FramesThatArriveWhileTheServiceIsGoingAwayReachNothing) {
+    engine::MainThreadDispatcher dispatcher;
+    auto transport = std::make_shared<FakeWebSocketTransport>();
+    auto service = std::make_unique<NetworkService>(
+        NetworkServiceOptions{"127.0.0.1:8443", nullptr, {transport, nullptr, &dispatcher, {}, {}}, [] {
+                                  return std::string("u-1");
+                              }});
+    service->ConnectWebsocket("eyJhbGciOiJIUzI1NiJ9.e30.sig");
+    transport->RunPending();
+    auto connection = transport->Last();
+    connection->Open();
+    connection->Receive(R"({"rid":1,"data":{"id":"s-1","pingTimeout":20000,"isAuthenticated":true}})");
+    service.reset(); // the socket's close is still queued on the transport thread
+    connection->Receive(R"({"event":"#publish","data":{"channel":"user_u-1_client","data":{"event":27}}})");
+    connection->Receive(R"({"event":"listen"})");
+    transport->RunPending();
+    dispatcher.Drain();
+    EXPECT_TRUE(connection->closeRequested);
+}
+
 } // namespace
 } // namespace cardroom::net
