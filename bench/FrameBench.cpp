@@ -153,12 +153,15 @@ template <class Backend> void RunFrames(benchmark::State& state, Backend& backen
 
 void BM_FrameHeadless(benchmark::State& state) {
     World world;
-    HeadlessBackend backend(world);
+    HeadlessBackendOptions options;
+    options.rasterizeEveryFrame = true;
+    HeadlessBackend backend(world, options);
     RunFrames(state, backend, world);
 }
 BENCHMARK(BM_FrameHeadless)->ArgName("turning")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The engine's own share of a frame: update, layout and the draw list, without rasterising.
+// The engine's own share of a frame: update, layout and the draw list, without rasterising (a headless frame
+// in tests, which draws pixels only for screenshots).
 void BM_FrameDrawListOnly(benchmark::State& state) {
     World world;
     HeadlessBackend backend(world);

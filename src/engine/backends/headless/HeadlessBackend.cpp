@@ -132,6 +132,15 @@ void HeadlessBackend::PollEvents() {
 
 void HeadlessBackend::Render() {
     _world.SetScreenSize(glm::vec2(_size));
+    if (_options.rasterizeEveryFrame) {
+        _graphics->Draw();
+    } else {
+        _graphics->Prepare();
+    }
+}
+
+void HeadlessBackend::DrawNow() {
+    _world.SetScreenSize(glm::vec2(_size));
     _graphics->Draw();
 }
 
@@ -143,12 +152,12 @@ ITextureLoader& HeadlessBackend::Textures() {
 }
 
 std::vector<std::uint8_t> HeadlessBackend::CapturePixels() {
-    Render();
+    DrawNow();
     return _graphics->ReadPixels(_size);
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) {
-    Render();
+    DrawNow();
     return _graphics->SavePng(path, _size);
 }
 

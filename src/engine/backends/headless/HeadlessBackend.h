@@ -31,10 +31,15 @@ struct HeadlessBackendOptions {
     int maxHeight = 0;
     std::string fontPath = SdlFontLibrary::kDefaultFontPath;
     ApplicationEvents* applicationEvents = nullptr;
+    // Off: a frame lays out and builds its draw list but rasterises nothing; pixels are drawn when a
+    // screenshot or a capture asks for them (a software frame costs tens of milliseconds, a test runs
+    // thousands of frames). On: every frame is drawn, as in a window.
+    bool rasterizeEveryFrame = false;
 };
 
 // The backend of tests and the headless host: no window and no video driver. It draws with SDL's software
-// renderer into an offscreen surface (the same drawing code as the window, deterministic pixels), owns the
+// renderer into an offscreen surface (the same drawing code as the window, deterministic pixels; by default
+// only when a screenshot or capture asks), owns the
 // virtual clock the frame loop steps, and takes injected pointer input: each injected frame's events are
 // delivered by one PollEvents, in order. Screen points are pixels from the bottom-left, y up.
 class HeadlessBackend final : public IPlatformBackend, public IGraphicsBackend {
@@ -85,6 +90,7 @@ private:
         glm::vec2 point;
     };
     std::vector<Injected>& Frame(std::size_t index);
+    void DrawNow();
 
     World& _world;
     HeadlessBackendOptions _options;
