@@ -8,6 +8,9 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/World.h"
 
@@ -89,6 +92,22 @@ TEST_F(DemoScreens, TheButtonTurnsTheCardsOverAndTheToggleTurnsThemFaceUp) {
     ASSERT_TRUE(backend.InjectTapOn(*scene.Cards()[0]));
     Frames(1);
     EXPECT_EQ(scene.CardTaps(), 1);
+}
+
+TEST_F(DemoScreens, RunOnTheFrameLoopWithTheVirtualClockOfTheHeadlessBackend) {
+    MainThreadDispatcher dispatcher;
+    FrameLoop loop(backend, dispatcher, backend.Clock());
+    Subscription update = loop.OnUpdate([this](float delta) { scene.Update(delta); });
+    int clicks = 0;
+    scene.TurnButton().OnClick.AddListener([&] { ++clicks; });
+
+    ASSERT_TRUE(backend.InjectTapOn(scene.TurnButton().GetNode()));
+    loop.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(world.Input().WasPrimaryButtonPressedThisFrame());
+    EXPECT_TRUE(loop.RunUntil([this] { return !scene.IsAnimating(); }, Seconds(2.0)));
+    // 180 degrees at 180 degrees a second, on virtual time.
+    EXPECT_NEAR(loop.Time().count(), 1.0, 0.05);
 }
 
 class DemoScreensFourThree : public ::testing::Test {};
