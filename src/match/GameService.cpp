@@ -30,44 +30,23 @@ GameService::~GameService() {
     OnDispose();
 }
 
+template <class TBody>
+void GameService::Listen(net::WebsocketHandlingEvents code, void (GameService::*handler)(const TBody&)) {
+    _subscriptions += _networkService.ObserveEvent<TBody>(code).Subscribe([this, handler](const auto& body) {
+        if (body) {
+            (this->*handler)(*body);
+        }
+    });
+}
+
 void GameService::OnInitialize() {
     using Events = net::WebsocketHandlingEvents;
-    _subscriptions +=
-        _networkService.ObserveEvent<net::GetCardsBody>(Events::GetCards).Subscribe([this](const auto& body) {
-            if (body) {
-                OnGetCards(*body);
-            }
-        });
-    _subscriptions += _networkService.ObserveEvent<net::ValidCardsReceiveBody>(Events::ValidCards)
-                          .Subscribe([this](const auto& body) {
-                              if (body) {
-                                  OnValidCards(*body);
-                              }
-                          });
-    _subscriptions += _networkService.ObserveEvent<net::StartGameBody>(Events::OpenFirstCard)
-                          .Subscribe([this](const auto& body) {
-                              if (body) {
-                                  OnOpenFirstCard(*body);
-                              }
-                          });
-    _subscriptions += _networkService.ObserveEvent<net::PlayedCardBody>(Events::PlayedCard)
-                          .Subscribe([this](const auto& body) {
-                              if (body) {
-                                  OnPlayedCard(*body);
-                              }
-                          });
-    _subscriptions += _networkService.ObserveEvent<net::ReconnectGameStateBody>(Events::ReconnectGameState)
-                          .Subscribe([this](const auto& body) {
-                              if (body) {
-                                  OnReconnectGameState(*body);
-                              }
-                          });
-    _subscriptions += _networkService.ObserveEvent<net::GameEndBody>(Events::GameEndData)
-                          .Subscribe([this](const auto& body) {
-                              if (body) {
-                                  OnGameEndData(body);
-                              }
-                          });
+    Listen<net::GetCardsBody>(Events::GetCards, &GameService::OnGetCards);
+    Listen<net::ValidCardsReceiveBody>(Events::ValidCards, &GameService::OnValidCards);
+    Listen<net::StartGameBody>(Events::OpenFirstCard, &GameService::OnOpenFirstCard);
+    Listen<net::PlayedCardBody>(Events::PlayedCard, &GameService::OnPlayedCard);
+    Listen<net::ReconnectGameStateBody>(Events::ReconnectGameState, &GameService::OnReconnectGameState);
+    Listen<net::GameEndBody>(Events::GameEndData, &GameService::OnGameEndData);
     _subscriptions += _model.PlayedCardByClient()
                           .AsObservable()
                           .ObserveOnMainThread(_dispatcher)
@@ -138,8 +117,8 @@ void GameService::OnPlayedCardByClient(const net::PlayBody& body) {
     }
 }
 
-void GameService::OnGameEndData(const std::shared_ptr<const net::GameEndBody>& body) {
-    _model.GameEndData().SetValue(body);
+void GameService::OnGameEndData(const net::GameEndBody& body) {
+    _model.GameEndData().SetValue(Make<net::GameEndBody>(body));
 }
 
 void GameService::OnReconnectGameState(const net::ReconnectGameStateBody& body) {

@@ -6,6 +6,7 @@
 #include "match/IGameplayModel.h"
 #include "match/UserIdSource.h"
 #include "match/records/PlayedCardType.h"
+#include "net/bodies/WebsocketHandlingEvents.h"
 
 #include <optional>
 #include <string>
@@ -59,8 +60,11 @@ private:
     void OnOpenFirstCard(const net::StartGameBody& body);
     void OnPlayedCard(const net::PlayedCardBody& body);
     void OnPlayedCardByClient(const net::PlayBody& body);
-    void OnGameEndData(const std::shared_ptr<const net::GameEndBody>& body);
+    void OnGameEndData(const net::GameEndBody& body);
     void OnReconnectGameState(const net::ReconnectGameStateBody& body);
+    // Subscribes `handler` to the non-empty bodies of `code`, delivered on the main thread.
+    template <class TBody>
+    void Listen(net::WebsocketHandlingEvents code, void (GameService::*handler)(const TBody&));
     // Takes a laid card out of the hand; moves without a card (Take, Pass) change nothing.
     void RemoveCardFromHand(const std::string& card, PlayedCardType type);
 
