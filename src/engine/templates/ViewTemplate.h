@@ -48,6 +48,7 @@ struct TemplateNode {
 
 struct InstantiateOptions {
     // Placement of the new root; without them the template's own values are used (relative to the parent).
+    // A root with a rectangle is placed by its anchors instead: move it by its anchored position.
     std::optional<glm::vec3> position;
     std::optional<glm::quat> rotation;
     // Whether position and rotation are world values (else local to the parent).
