@@ -4,6 +4,8 @@
 #include "engine/runtime/TimerScheduler.h"
 #include "net/NetworkService.h"
 
+#include <string>
+
 namespace cardroom::match {
 
 // Touched on the main thread only, except `dispatcher`, which is read-only and thread-safe.

@@ -2,7 +2,6 @@
 
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subscription.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 
 #include <memory>

@@ -12,6 +12,8 @@
 #include "net/requests/GetRoomsRequestBody.h"
 #include "net/responses/GetRoomsResponseBody.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace cardroom::match {

@@ -7,6 +7,7 @@
 #include "match/UserIdSource.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
