@@ -50,7 +50,9 @@ private:
         constexpr std::size_t count = std::tuple_size_v<std::decay_t<decltype(fields)>>;
         std::array<Element, count> values{};
         std::array<bool, count> present{};
-        for (auto [key, value] : object) {
+        for (simdjson::dom::key_value_pair member : object) {
+            const std::string_view key = member.key;
+            const Element value = member.value;
             std::size_t i = 0;
             std::apply(
                 [&](const auto&... field) {
