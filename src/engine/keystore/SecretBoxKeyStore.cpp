@@ -128,6 +128,9 @@ std::optional<std::string> SecretBoxKeyStore::Unprotect(const std::string& store
         return std::nullopt;
     }
     std::string_view encoded = std::string_view(stored).substr(std::strlen(Prefix));
+    if (encoded.empty()) {
+        return std::nullopt;
+    }
     std::vector<unsigned char> box(encoded.size());
     std::size_t size = 0;
     if (sodium_base642bin(box.data(), box.size(), encoded.data(), encoded.size(), nullptr, &size, nullptr,

@@ -160,10 +160,10 @@ private:
 
     void OnWrite(beast::error_code ec, std::size_t) {
         _writing = false;
+        _outbox.pop_front();
         if (ec) {
             return OnStreamError(ec, "write");
         }
-        _outbox.pop_front();
         if (_closing) {
             return CloseNow();
         }
@@ -212,7 +212,8 @@ private:
         }
         _finished = true;
         _open = false;
-        _outbox.clear();
+        // A write in flight still reads the front message; it goes when that write completes.
+        _outbox.erase(_writing && !_outbox.empty() ? _outbox.begin() + 1 : _outbox.begin(), _outbox.end());
         if (auto handler = std::move(_handler)) {
             handler->OnClosed(code, reason);
         }

@@ -96,6 +96,7 @@ void Socket::Open() {
     _state = State::Connecting;
     _nextCid = 1;
     _id.clear();
+    _authTokenWithdrawn = false;
     _connection =
         _transport->Connect(_url, std::make_shared<TransportHandler>(weak_from_this(), _generation));
 }
@@ -107,7 +108,8 @@ void Socket::OnTransportOpen(std::uint64_t generation) {
     _state = State::Handshaking;
     _lastReceived = _transport->Now();
     Ordered data = Ordered::object();
-    data["authToken"] = _authToken ? Ordered(*_authToken) : Ordered(nullptr);
+    auto token = AuthToken();
+    data["authToken"] = token ? Ordered(*token) : Ordered(nullptr);
     Send(
         "#handshake", std::move(data),
         [this](const WebsocketMessage* answer) {
@@ -174,14 +176,14 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
         break;
     case WebsocketMessageType::SetToken:
         if (auto* setToken = message.DataAs<SocketSetToken>()) {
-            _authToken = setToken->token;
+            SetAuthToken(setToken->token);
             if (_listener) {
                 _listener->OnSetAuthToken(setToken->token, *this);
             }
         }
         break;
     case WebsocketMessageType::RemoveToken:
-        _authToken.reset();
+        _authTokenWithdrawn = true;
         break;
     case WebsocketMessageType::Listen:
         if (_listener) {

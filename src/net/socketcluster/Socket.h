@@ -28,8 +28,8 @@ namespace cardroom::net::socketcluster {
 // and cids count from 1; nothing else is sent before the handshake answer (publications and emits wait in
 // order). After the answer every channel the socket has is subscribed again. The ping "#1" is answered "#2";
 // when nothing at all arrives for the server's pingTimeout the connection is considered dead. "#setAuthToken"
-// replaces the token offered in the next handshake, "#removeAuthToken" drops it. A frame that cannot be
-// decoded is logged and dropped; the connection stays.
+// replaces the token offered in the next handshake, "#removeAuthToken" withdraws it for this connection. A
+// frame that cannot be decoded is logged and dropped; the connection stays.
 //
 // After a connection ends without Disconnect(), the socket reconnects after the policy's back-off (reset by a
 // successful handshake).
@@ -44,8 +44,13 @@ public:
     ~Socket();
 
     void SetListener(std::shared_ptr<ISocketListener> listener) { _listener = std::move(listener); }
-    void SetAuthToken(std::optional<std::string> token) { _authToken = std::move(token); }
-    const std::optional<std::string>& AuthToken() const { return _authToken; }
+    // The token offered in every handshake. "#setAuthToken" replaces it; "#removeAuthToken" withdraws it for
+    // the current connection only.
+    void SetAuthToken(std::optional<std::string> token) {
+        _authToken = std::move(token);
+        _authTokenWithdrawn = false;
+    }
+    std::optional<std::string> AuthToken() const { return _authTokenWithdrawn ? std::nullopt : _authToken; }
 
     void Connect();
     // Ends the connection for good (no reconnection).
@@ -106,6 +111,7 @@ private:
     ReconnectPolicy _policy;
     std::shared_ptr<ISocketListener> _listener;
     std::optional<std::string> _authToken;
+    bool _authTokenWithdrawn = false;
 
     State _state = State::Closed;
     bool _wantConnected = false;

@@ -365,6 +365,23 @@ TEST_F(WebsocketFixture, ReconnectsWithBackOffAndRepeatsTheStartUpExchange) {
     EXPECT_EQ(authenticatedCount, 2);
 }
 
+TEST_F(WebsocketFixture, RemoveAuthTokenWithdrawsTheTokenForThisConnectionOnly) {
+    auto& first = Open();
+    Answer(first);
+    first.Receive(R"({"event":"#setAuthToken","data":{"token":"kept.token.sig"}})");
+    Settle();
+    first.Receive(R"({"event":"#removeAuthToken"})");
+    Settle();
+    EXPECT_EQ(socket->WebsocketAuthToken(), "kept.token.sig") << "the stored value stays";
+
+    first.Drop(1006, "gone");
+    transport->Advance(600ms);
+    auto& second = *transport->Last();
+    ASSERT_NE(&second, &first);
+    second.Open();
+    EXPECT_EQ(Frame(second, 0)["data"]["authToken"], "kept.token.sig");
+}
+
 TEST_F(WebsocketFixture, KeepsRetryingARefusedConnectionAtMostTenSecondsApart) {
     Open().Drop(0, "connect: Connection refused");
     for (int attempt = 0; attempt < 8; ++attempt) {
