@@ -44,8 +44,9 @@ void ConnectionChecker::Initialize() {
     auto* dispatcher = &_state->dispatcher;
     _receivedEvents = _networkService.OnReceivedWebSocketEvent(
         [weak, dispatcher](int, const std::string& channel, const std::string&) {
-            // Room channels are "room_<id>_client"; the user's channels never start the timer.
-            if (channel.find("room") == std::string::npos) {
+            // Room channels are "room_<id>_client". The user's channels never start the timer, also when
+            // the user id happens to contain "room".
+            if (channel.rfind("room_", 0) != 0) {
                 return;
             }
             dispatcher->Post([weak] {

@@ -72,6 +72,7 @@ TEST_F(ConnectionCheckerTest, ASilenceAfterARoomEventIsReportedOnceTwentySeconds
 TEST_F(ConnectionCheckerTest, EventsOnlyOnTheUserChannelNeverStartTheTimer) {
     for (int i = 0; i < 5; ++i) {
         EventOn(UserClient);
+        EventOn("user_broom-7_client");
         RunFor(25);
     }
     EXPECT_FALSE(checker.IsTimerPending());
