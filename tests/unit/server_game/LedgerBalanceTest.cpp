@@ -42,7 +42,7 @@ TEST(LedgerBalance, TheCurrenciesOfAllUsersAreTheGrantsMinusWhatTheHouseKept) {
             users.push_back(h.SignIn("ledger" + std::to_string(seed) + "_" + std::to_string(i)));
         }
         const char* types[] = {"small", "small", "bonus", "small"};
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < 30; ++round) {
             std::vector<std::string> rooms;
             for (const std::string& user : users) {
                 h.FindRoom(user, types[random() % 4]);
@@ -78,7 +78,7 @@ TEST(LedgerBalance, TheCurrenciesOfAllUsersAreTheGrantsMinusWhatTheHouseKept) {
         EXPECT_GT(h.store->SumOfHouse().gold, 0) << "the rake of the gold tables";
         auto finished = h.db->Prepare("SELECT COUNT(*) FROM games WHERE state = 'finished'");
         finished.Step();
-        EXPECT_GE(finished.Int(0), 12);
+        EXPECT_GE(finished.Int(0), 30);
         ::testing::Test::RecordProperty("finishedGames" + std::to_string(seed),
                                         static_cast<int>(finished.Int(0)));
     }
