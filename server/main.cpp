@@ -1,7 +1,12 @@
 // cardroom-server: the local game server. One thread (the event loop) runs the TLS port, the HTTPS endpoints,
 // the realtime sockets and the game; see server/net/EventLoop.h.
 #include "engine/log/Log.h"
+#include "server/api/ApiService.h"
+#include "server/api/Economy.h"
 #include "server/config/ServerSettings.h"
+#include "server/match/HubBinding.h"
+#include "server/match/MatchService.h"
+#include "server/match/MatchSettings.h"
 #include "server/net/EventLoop.h"
 #include "server/net/HttpRouter.h"
 #include "server/net/RealtimeHub.h"
@@ -9,6 +14,8 @@
 #include "server/security/JwtIssuer.h"
 #include "server/security/LocalCertificates.h"
 #include "server/security/SecretStore.h"
+#include "server/storage/Database.h"
+#include "server/storage/GameStore.h"
 
 #include <sys/stat.h>
 
@@ -35,6 +42,22 @@ engine::LogLevel ToLogLevel(const std::string& name) {
     return engine::LogLevel::Info;
 }
 
+std::int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+match::MatchSettings ToMatchSettings(const config::ServerSettings& settings) {
+    match::MatchSettings matchSettings;
+    matchSettings.botFillDelay = settings.botFillWait;
+    matchSettings.botThinkMin = settings.botThinkMin;
+    matchSettings.botThinkMax = settings.botThinkMax;
+    matchSettings.turnTimeoutMs = static_cast<int>(settings.turnTimeout.count());
+    matchSettings.seed = settings.seed.value_or(0);
+    return matchSettings;
+}
+
 void PrepareDataDirectory(const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory);
     // Keys and secrets live here: the folder is the owner's alone.
@@ -50,9 +73,20 @@ int Run(const config::ServerSettings& settings) {
             ? security::LoadOrCreateSecret(settings.dataDirectory / "debug-secret", 32)
             : settings.debugSecret;
 
-    net::EventLoop loop;
+    // Declaration order is teardown order in reverse: the game goes before the loop, whose pending socket
+    // handlers are destroyed with it and still detach from the hub, which goes last.
     net::HttpRouter router(jwt, debugSecret);
     net::RealtimeHub hub;
+    net::EventLoop loop;
+
+    storage::Database database(settings.databasePath);
+    storage::GameStore store(database);
+    api::Economy economy(store, api::EconomyRules{}, WallClockMs, settings.seed.value_or(0));
+    api::ApiService endpoints(economy, jwt, settings.sessionLifetime);
+    endpoints.Register(router);
+    match::HubOutbox outbox(hub);
+    match::MatchService matches(economy, outbox, loop, ToMatchSettings(settings));
+    match::BindToHub(matches, hub);
 
     net::TlsServerOptions options;
     options.host = settings.host;
@@ -96,6 +130,8 @@ int Run(const config::ServerSettings& settings) {
 
     loop.Run();
     server.Stop();
+    // Sockets still closing when the loop ended report nothing more to the game.
+    hub.SetGameEvents({});
     engine::Log::Info("cardroom-server stopped");
     engine::Log::Flush();
     return 0;

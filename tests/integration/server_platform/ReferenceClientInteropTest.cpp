@@ -1,3 +1,5 @@
+#include "ServerProcess.h"
+#include "TlsTestClient.h"
 #include "interop/PeerProcess.h"
 #include "server/net/EventLoop.h"
 #include "server/net/HttpRouter.h"
@@ -7,6 +9,8 @@
 #include "server/security/LocalCertificates.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <filesystem>
 #include <random>
@@ -20,6 +24,23 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 namespace net = server::net;
 namespace security = server::security;
+
+// Runs a script of tests/interop_server with node; its report lines up to "DONE" or "FAIL ...".
+std::vector<std::string> RunReferenceClient(std::vector<std::string> arguments) {
+    const std::filesystem::path dir = CARDROOM_INTEROP_SERVER_DIR;
+    EXPECT_TRUE(std::filesystem::exists(dir / "node_modules" / "socketcluster-client"))
+        << "npm ci in tests/interop_server first (./run does it)";
+    arguments.insert(arguments.begin(), "node");
+    PeerProcess client(dir.string(), arguments);
+    std::vector<std::string> lines;
+    while (auto line = client.NextLine(20s)) {
+        lines.push_back(*line);
+        if (*line == "DONE" || line->starts_with("FAIL")) {
+            break;
+        }
+    }
+    return lines;
+}
 
 // Our TLS server and broker in this process, on their own thread, behind a tiny game: the welcome is answered
 // with event 14, "findRoom" seats the user in room "r1" and answers event 2, the room greeting is answered on
@@ -130,6 +151,28 @@ TEST_F(ReferenceClientInteropTest, TheReferenceClientIsRefusedWithoutAValidToken
     const auto lines = RunClient("u1", "not-a-token");
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().starts_with("FAIL connect")) << lines.back();
+}
+
+// The whole local server: sign-in over HTTPS, then the reference client through a table up to the deal.
+TEST(ReferenceClientOnTheLocalServer, SignsInAndPlaysUpToTheDeal) {
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({"--bot-fill-wait-ms", "100", "--bot-think-ms", "50"})) << server.Log();
+    const TlsPeer peer{server.Port(), server.DataDirectory() / "ca.pem"};
+    const auto signIn = HttpsPost(peer, "/api/auth/fb",
+                                  R"({"uid":"interop-1","zone":"fb","device":null,"access_token":"t",)"
+                                  R"("name":"Interop","avatarUrl":""})");
+    ASSERT_EQ(signIn.status, 200) << signIn.error << signIn.body;
+    const auto session = json::parse(signIn.body);
+
+    const auto lines = RunReferenceClient({"game.js", "--port", std::to_string(server.Port()), "--ca",
+                                           peer.caFile.string(), "--token", session["jwt"].get<std::string>(),
+                                           "--user", session["userId"].get<std::string>()});
+    const std::vector<std::string> expected = {
+        "LISTEN",          "WELCOME lobby",  "ALLOWPLAY true", "JOINROOM small",
+        "SUBSCRIBED room", "DEAL players=4", "DONE",
+    };
+    EXPECT_EQ(lines, expected) << server.Log();
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
 
 } // namespace
