@@ -139,8 +139,8 @@ engine::Subscription BaseNetworkService::OnRoomChannelClient(AckHandler handler)
     });
 }
 
-void BaseNetworkService::LogUnknownEndpoint(RequestType type) {
-    app::Lumbermill::LogError("No endpoint for request type " + std::to_string(static_cast<int>(type)));
+void BaseNetworkService::LogRequestNotSent(RequestType type, const char* reason) {
+    app::Lumbermill::LogError("Request " + std::to_string(static_cast<int>(type)) + " not sent: " + reason);
 }
 
 } // namespace cardroom::net

@@ -54,10 +54,11 @@ public:
     template <class T, class K>
     void RequestPost(const RequestInfo<T, K>& info, const RequestHeaders& headers = {}) {
         auto endpoint = Endpoints().find(info.type);
-        if (endpoint == Endpoints().end()) {
-            LogUnknownEndpoint(info.type);
+        if (endpoint == Endpoints().end() || !_http) {
+            const char* reason = _http ? "no endpoint for the request type" : "no HTTP client";
+            LogRequestNotSent(info.type, reason);
             if (info.requestHandler.fail) {
-                info.requestHandler.fail(0, "no endpoint for the request type");
+                info.requestHandler.fail(0, reason);
             }
             return;
         }
@@ -126,7 +127,7 @@ protected:
     engine::MainThreadDispatcher& Dispatcher() const { return *_websocketContext.dispatcher; }
 
 private:
-    static void LogUnknownEndpoint(RequestType type);
+    static void LogRequestNotSent(RequestType type, const char* reason);
 
     std::shared_ptr<platform::IHttpClient> _http;
     WebsocketContext _websocketContext;

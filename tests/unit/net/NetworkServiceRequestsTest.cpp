@@ -157,6 +157,14 @@ TEST_F(NetworkServiceRequests, ARequestThatEndsWithoutAnyAnswerReportsFailWithSt
     EXPECT_EQ(rooms.message, "connection refused");
 }
 
+TEST_F(NetworkServiceRequests, ARequestTypeWithoutAnEndpointFailsAtOnceWithoutTraffic) {
+    service.RequestPost(RequestInfo<GetRoomsResponseBody, GetRoomsRequestBody>{
+        static_cast<RequestType>(12), rooms.Handler(), {"u-1001"}});
+    EXPECT_TRUE(http->sent.empty());
+    EXPECT_EQ(rooms.failures, 1);
+    EXPECT_EQ(rooms.statusCode, 0);
+}
+
 TEST_F(NetworkServiceRequests, AnAnswerThatDoesNotDecodeIsLoggedAndCallsNeitherHandler) {
     Outcome<CheckLevelupResponseBody> levels;
     engine::LogCapture log;
