@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/Behaviour.h"
+#include "ui/IView.h"
+
+namespace cardroom::ui {
+
+// The base of view animators: plays a view's show and hide animations. It finds the view on its own node
+// when it is created. Show and Hide must call their callback (which may be empty) once the animation has
+// ended.
+class BaseViewAnimator : public Behaviour {
+public:
+    virtual void Show(ViewCallback callback) = 0;
+    virtual void Hide(ViewCallback callback) = 0;
+
+    IView* View() const { return _view; }
+
+protected:
+    void OnCreated() override;
+
+private:
+    IView* _view = nullptr;
+};
+
+} // namespace cardroom::ui

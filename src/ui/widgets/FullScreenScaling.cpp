@@ -1,0 +1,42 @@
+#include "ui/widgets/FullScreenScaling.h"
+
+#include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace cardroom::ui {
+
+glm::vec2 ScreenCornerInWorld(const engine::Component& component) {
+    engine::World& world = component.GetNode().GetWorld();
+    engine::Camera* camera = world.MainCamera();
+    if (camera == nullptr) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec3 corner = camera->ScreenToWorldPoint(world.ScreenSize());
+    return {corner.x, corner.y};
+}
+
+engine::Subscription RemoveAtNextFrame(engine::Component& component) {
+    engine::FrameLoop* loop = engine::FrameLoop::CurrentOrNull();
+    if (loop == nullptr) {
+        return {};
+    }
+    engine::World* world = &component.GetNode().GetWorld();
+    const engine::Node::Id id = component.GetNode().GetId();
+    engine::Component* target = &component;
+    return loop->OnNextFrame([world, id, target] {
+        engine::Node* node = world->FindById(id);
+        if (node == nullptr) {
+            return;
+        }
+        for (const auto& attached : node->Components()) {
+            if (attached.get() == target) {
+                node->RemoveComponent(*target);
+                return;
+            }
+        }
+    });
+}
+
+} // namespace cardroom::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/reactive/Subscription.h"
+#include "engine/scene/Component.h"
+
+namespace cardroom::ui {
+
+// The world position of the screen's top-right corner seen through the main camera; with a camera centred on
+// the origin that is half the visible width and height. (0, 0) without a main camera.
+glm::vec2 ScreenCornerInWorld(const engine::Component& component);
+
+// Removes the component from its node at the next frame (nothing without a frame loop, or when the node or
+// the component is gone by then).
+engine::Subscription RemoveAtNextFrame(engine::Component& component);
+
+} // namespace cardroom::ui

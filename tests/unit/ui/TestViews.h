@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "ui/BaseView.h"
+#include "ui/BaseViewController.h"
+#include "ui/animation/BasePopupAnimator.h"
+
+#include "UiFixture.h"
+
+namespace ui_test {
+
+class ScreenView : public ui::BaseView<> {};
+class OtherScreenView : public ui::BaseView<> {};
+class HudView : public ui::BaseView<> {};
+class PopupView : public ui::BaseView<ui::BasePopupAnimator> {};
+
+// A controller that writes its life into the journal.
+template <class TView> class RecordingController : public ui::BaseViewController<TView> {
+public:
+    CARDROOM_INJECT(Journal&);
+    explicit RecordingController(Journal& journal) : _journal(journal) {}
+
+    void ShowView(ui::ViewCallback callback) override {
+        _journal.Add(Name() + ": show");
+        ui::BaseViewController<TView>::ShowView(std::move(callback));
+    }
+    TView* View() const { return this->_view; }
+
+protected:
+    virtual std::string Name() const = 0;
+    void OnInitialize() override { _journal.Add(Name() + ": initialize"); }
+    void OnRelease() override { _journal.Add(Name() + ": release"); }
+    void OnDispose() override { _journal.Add(Name() + ": dispose"); }
+
+    Journal& _journal;
+};
+
+#define UI_TEST_CONTROLLER(Class, ViewClass, Label)                                                          \
+    class Class final : public RecordingController<ViewClass> {                                              \
+    public:                                                                                                  \
+        using RecordingController::RecordingController;                                                      \
+                                                                                                             \
+    protected:                                                                                               \
+        std::string Name() const override { return Label; }                                                  \
+    };
+
+UI_TEST_CONTROLLER(ScreenAController, ScreenView, "screen A")
+UI_TEST_CONTROLLER(ScreenBController, OtherScreenView, "screen B")
+UI_TEST_CONTROLLER(HudController, HudView, "hud")
+UI_TEST_CONTROLLER(PopupAController, PopupView, "pop-up A")
+UI_TEST_CONTROLLER(PopupBController, PopupView, "pop-up B")
+UI_TEST_CONTROLLER(PopupCController, PopupView, "pop-up C")
+UI_TEST_CONTROLLER(InstantPopupController, PopupView, "instant pop-up")
+UI_TEST_CONTROLLER(WrongViewController, ScreenView, "wrong view")
+UI_TEST_CONTROLLER(UnlistedController, ScreenView, "unlisted")
+UI_TEST_CONTROLLER(NotificationController, ScreenView, "notification")
+
+} // namespace ui_test
