@@ -61,10 +61,14 @@ function(cardroom_test name)
   target_compile_definitions(${name} PRIVATE CARDROOM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   cardroom_warnings(${name})
   # The drivers (headless video, silent audio, software rendering) are set by tests/support/TestEnvironment.cpp.
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${prefix}"
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES ${properties})
 endfunction()
 
 # cardroom_bench(<name> [LIBS l...]): a Google Benchmark program from the current folder's .cpp files.
