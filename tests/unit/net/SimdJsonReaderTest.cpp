@@ -71,6 +71,8 @@ TEST(SimdJsonReader, AgreesWithTheJsonLayerOnTheInputsWhereParsersUsuallyDiffer)
         R"({"event":7,"deckData":{"trumpSuit":7,"users":null},"roundEndData":null})",
         R"({"event":7,"deckData":{"users":[{"userId":5}]}})",
         R"({"event":7,"userData":[]})",
+        R"({"event":-0,"nextUserData":{"timeout":-0},"actionIndex":-0.0})", // negative zero
+        R"({"event":7,"nextUserData":{"timeout":1.0000000000000002,"nextUser":"\/"}})",
     };
     for (const auto& input : plays) {
         ExpectSameReading<PlayedCardBody>(input);
