@@ -2,6 +2,8 @@
 
 #include "server/net/EventLoop.h"
 
+#include "engine/log/Log.h"
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -14,6 +16,19 @@
 namespace cardroom::server::net {
 
 namespace asio = boost::asio;
+
+namespace {
+
+// A failing task is logged and the loop goes on: one broken table must not stop every other game.
+void RunGuarded(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("A task of the server loop failed: ") + e.what());
+    }
+}
+
+} // namespace
 
 struct EventLoop::Impl {
     asio::io_context context{1};
@@ -55,13 +70,13 @@ TimerHandle EventLoop::Schedule(std::chrono::milliseconds delay, std::function<v
         }
         state->fired = true;
         state->onCancel = nullptr;
-        task();
+        RunGuarded(task);
     });
     return TimerHandle(state);
 }
 
 void EventLoop::Post(std::function<void()> task) {
-    asio::post(_impl->context, std::move(task));
+    asio::post(_impl->context, [task = std::move(task)] { RunGuarded(task); });
 }
 
 void EventLoop::Run() {

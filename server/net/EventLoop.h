@@ -14,7 +14,7 @@ namespace cardroom::server::net {
 // The server's one thread. A single Asio io_context runs every socket, every HTTP and realtime handler and
 // every game timer, so the game layer (api/, match/, storage/) is only ever called from this thread and takes
 // no locks. `Post` is the one entry that is safe from other threads (signal handlers use the loop's own
-// signal set).
+// signal set). A scheduled or posted task that throws is logged and the loop goes on.
 class EventLoop final : public IScheduler {
 public:
     EventLoop();

@@ -1,5 +1,6 @@
 #include "server/net/RealtimeHub.h"
 
+#include "engine/log/Log.h"
 #include "server/net/Channels.h"
 
 #include <algorithm>
@@ -16,6 +17,16 @@ std::shared_ptr<const std::string> PublicationFrame(const std::string& channel, 
     const nlohmann::json frame = {{"event", "#publish"}, {"data", {{"channel", channel}, {"data", data}}}};
     return std::make_shared<const std::string>(
         frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Game callbacks run inside socket handlers and destructors: a failure is logged and the socket goes on.
+template <typename F> void Guarded(const char* what, const std::string& userId, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Realtime: the game failed on ") + what + " of user " + userId + ": " +
+                           e.what());
+    }
 }
 
 void Erase(std::vector<IRealtimePeer*>& peers, IRealtimePeer* peer) {
@@ -79,7 +90,7 @@ void RealtimeHub::Attach(IRealtimePeer& peer) {
     auto& peers = _userPeers[peer.UserId()];
     peers.push_back(&peer);
     if (peers.size() == 1 && _events.onUserConnected) {
-        _events.onUserConnected(peer.UserId());
+        Guarded("the connection", peer.UserId(), [&] { _events.onUserConnected(peer.UserId()); });
     }
 }
 
@@ -105,7 +116,7 @@ void RealtimeHub::Detach(IRealtimePeer& peer) {
         if (peers->second.empty()) {
             _userPeers.erase(peers);
             if (_events.onUserDisconnected) {
-                _events.onUserDisconnected(userId);
+                Guarded("the disconnection", userId, [&] { _events.onUserDisconnected(userId); });
             }
         }
     }
@@ -177,7 +188,11 @@ std::optional<RealtimeRefusal> RealtimeHub::PublishFrom(IRealtimePeer& peer, std
 }
 
 bool RealtimeHub::IsSeated(const std::string& userId, const std::string& roomId) const {
-    return _events.isSeated && _events.isSeated(userId, roomId);
+    bool seated = false;
+    if (_events.isSeated) {
+        Guarded("a seating question", userId, [&] { seated = _events.isSeated(userId, roomId); });
+    }
+    return seated;
 }
 
 void RealtimeHub::DropSubscription(IRealtimePeer& peer, const std::string& channel) {

@@ -334,5 +334,27 @@ TEST(RealtimeHub, AUserIsConnectedFromItsFirstSocketUntilItsLastOneCloses) {
     EXPECT_EQ(events, (std::vector<std::string>{"+u1", "-u1"}));
 }
 
+TEST(RealtimeHub, AFailingGameCallbackIsRefusedAndTheSocketStays) {
+    security::JwtIssuer jwt("0123456789abcdef0123456789abcdef");
+    ManualScheduler clock;
+    RealtimeHub hub;
+    auto broken = [](auto&&...) -> bool { throw std::runtime_error("broken game"); };
+    hub.SetGameEvents(
+        {.onUserConnected = broken, .onUserDisconnected = broken, .onPublish = broken, .isSeated = broken});
+    FakeLink link;
+    {
+        SocketClusterConnection socket("u1", "s", link, hub, clock, jwt, SocketClusterOptions{});
+        socket.OnText(R"({"event":"#handshake","data":{},"cid":1})");
+        socket.OnText(R"({"event":"#subscribe","data":{"channel":"room_r1_client"},"cid":2})");
+        socket.OnText(
+            R"({"event":"#publish","data":{"channel":"user_u1_server","data":{"event":0}},"cid":3})");
+        const auto frames = link.Take();
+        ASSERT_EQ(frames.size(), 5u);
+        EXPECT_TRUE(frames[3].contains("error")) << "a seating question that fails is a no";
+        EXPECT_TRUE(frames[4].contains("error")) << "a publication the game failed on is refused";
+        EXPECT_FALSE(link.closeCode);
+    } // the destructor's disconnection fails too, and is only logged
+}
+
 } // namespace
 } // namespace cardroom::server::net
