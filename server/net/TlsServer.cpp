@@ -120,6 +120,8 @@ struct TlsServer::Impl : std::enable_shared_from_this<TlsServer::Impl> {
     tcp::acceptor acceptor;
     std::uint16_t port = 0;
     bool stopped = false;
+    bool refusedForLoad = false;
+    TimerHandle retryTimer;
     std::uint64_t nextId = 0;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections;
 };
@@ -431,12 +433,25 @@ void TlsServer::Impl::Accept() {
 }
 
 void TlsServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
-    if (stopped) {
+    if (stopped || ec == asio::error::operation_aborted) {
         return;
     }
     if (ec) {
+        // Out of descriptors or memory: wait a little instead of spinning on the error.
         engine::Log::Warning("HTTPS accept: " + ec.message());
+        retryTimer = loop.Schedule(std::chrono::milliseconds(100), [this] { Accept(); });
+        return;
+    }
+    if (connections.size() >= options.maxConnections) {
+        if (!refusedForLoad) {
+            engine::Log::Warning("HTTPS: refusing connections beyond " +
+                                 std::to_string(options.maxConnections));
+        }
+        refusedForLoad = true;
+        beast::error_code ignored;
+        socket.close(ignored);
     } else {
+        refusedForLoad = false;
         std::make_shared<HttpsSession>(shared_from_this(), std::move(socket))->Run();
     }
     Accept();
@@ -500,6 +515,7 @@ void TlsServer::Stop() {
         return;
     }
     _impl->stopped = true;
+    _impl->retryTimer.Cancel();
     beast::error_code ignored;
     _impl->acceptor.close(ignored);
     for (auto& [id, weak] : std::map<std::uint64_t, std::weak_ptr<Connection>>(_impl->connections)) {

@@ -23,6 +23,7 @@ struct TlsServerOptions {
     std::filesystem::path privateKeyFile;
     std::size_t maxBodyBytes = 64 * 1024;
     std::size_t maxFrameBytes = 64 * 1024;
+    std::size_t maxConnections = 4096; // further connections are closed at once
     std::chrono::milliseconds httpTimeout{30000};
     std::chrono::milliseconds handshakeTimeout{10000};
     std::chrono::milliseconds pingInterval{8000};
