@@ -59,11 +59,10 @@ void ViewFactory::Initialize() {
 }
 
 void ViewFactory::Dispose() {
+    // The views stay: they are under the layer container and end with the scene's roots, after everything
+    // that could still touch them.
     *_alive = false;
     _pendingByKey.clear();
-    for (const auto& [address, instance] : _viewByKey) {
-        _catalogue.ReleaseInstance(instance.node);
-    }
     _viewByKey.clear();
 }
 
@@ -78,7 +77,7 @@ std::string ViewFactory::AddressFor(const std::string& controllerType) const {
 void ViewFactory::GetViewForControllerType(const std::string& controllerType, ViewHandler handler) {
     const std::string address = AddressFor(controllerType);
     if (auto it = _viewByKey.find(address); it != _viewByKey.end()) {
-        handler(*it->second.view);
+        handler(*it->second);
         return;
     }
     if (auto pending = _pendingByKey.find(address); pending != _pendingByKey.end()) {
@@ -116,7 +115,7 @@ void ViewFactory::OnInstantiated(const std::string& address, engine::Node* insta
         return;
     }
     _layers.GetLayer(view->GetViewType()).SetView(*view);
-    _viewByKey.emplace(address, Instance{view, instance->GetId()});
+    _viewByKey.emplace(address, view);
     if (pending) {
         for (auto& handler : pending.mapped()) {
             handler(*view);

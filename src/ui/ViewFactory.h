@@ -20,8 +20,8 @@ namespace cardroom::ui {
 // CONFIG_PATH at once (its map may be absent), then the text asset CONFIG_TEXT_KEY from the asset catalogue,
 // whose JSON map replaces the first when it arrives. A view is instantiated at the first request for its
 // address and placed under the layer of its type, keeping its local placement; requests for an address whose
-// instance is still on its way wait for that same instance. Views are reused and never destroyed while the
-// scene lives; Dispose gives the instances back to the catalogue.
+// instance is still on its way wait for that same instance. Views are reused and never destroyed by the
+// framework: Dispose forgets them, and they end with the scene's roots.
 class ViewFactory final : public IViewFactory, public engine::IInitializable, public engine::IDisposable {
 public:
     static constexpr const char* CONFIG_PATH = "Configurations/View/ViewConfiguration";
@@ -47,10 +47,6 @@ public:
     std::size_t ViewCount() const { return _viewByKey.size(); }
 
 private:
-    struct Instance {
-        IView* view;
-        engine::Node::Id node;
-    };
     void OnInstantiated(const std::string& address, engine::Node* instance, const std::string& error);
 
     ILayerContainer& _layers;
@@ -59,7 +55,7 @@ private:
     engine::Resources _resources;
     engine::RuntimePlatform _platform;
     ViewConfiguration _configuration;
-    std::map<std::string, Instance> _viewByKey;
+    std::map<std::string, IView*> _viewByKey;
     std::map<std::string, std::vector<ViewHandler>> _pendingByKey;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

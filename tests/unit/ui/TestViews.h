@@ -37,7 +37,7 @@ protected:
 };
 
 #define UI_TEST_CONTROLLER(Class, ViewClass, Label)                                                          \
-    class Class final : public RecordingController<ViewClass> {                                              \
+    class Class final : public ::ui_test::RecordingController<ViewClass> {                                   \
     public:                                                                                                  \
         using RecordingController::RecordingController;                                                      \
                                                                                                              \
@@ -57,3 +57,13 @@ UI_TEST_CONTROLLER(UnlistedController, ScreenView, "unlisted")
 UI_TEST_CONTROLLER(NotificationController, ScreenView, "notification")
 
 } // namespace ui_test
+
+namespace session_test {
+// The sign-in screen's controller, whose template depends on the device: listed in the test catalogue...
+UI_TEST_CONTROLLER(LoginController, ui_test::ScreenView, "login")
+} // namespace session_test
+
+namespace other_test {
+// ...and one of the same name that is not.
+UI_TEST_CONTROLLER(LoginController, ui_test::ScreenView, "other login")
+} // namespace other_test

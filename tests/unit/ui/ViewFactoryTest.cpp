@@ -2,11 +2,6 @@
 
 using namespace ui_test;
 
-namespace session_test {
-// Stands for the sign-in screen's controller, whose template depends on the device.
-UI_TEST_CONTROLLER(LoginController, ScreenView, "login")
-} // namespace session_test
-
 namespace {
 
 class ViewFactory : public WindowManagerFixture {};
@@ -14,8 +9,6 @@ class ViewFactory : public WindowManagerFixture {};
 } // namespace
 
 TEST_F(ViewFactory, LoginControllerGetsTheTemplateOfItsDevice) {
-    const std::string login = ui::ControllerTypeKey<session_test::LoginController>();
-    views->Configuration();
     const struct {
         engine::RuntimePlatform platform;
         const char* address;
@@ -28,12 +21,11 @@ TEST_F(ViewFactory, LoginControllerGetsTheTemplateOfItsDevice) {
         ui::ViewFactory factory(*layers, catalogue, c.platform);
         factory.Initialize();
         RunFrames(1);
-        EXPECT_THROW(factory.AddressFor(login), std::invalid_argument) << "the login entry is still required";
-        auto configuration = factory.Configuration().ViewPathByType();
-        configuration[login] = "Login";
-        const_cast<ui::ViewConfiguration&>(factory.Configuration()).Replace(configuration);
-        EXPECT_EQ(factory.AddressFor(login), c.address);
+        EXPECT_EQ(factory.AddressFor(ui::ControllerTypeKey<session_test::LoginController>()), c.address);
         EXPECT_EQ(factory.AddressFor(ui::ControllerTypeKey<ScreenAController>()), "ScreenA");
+        // The catalogue is asked first: a login controller it does not list has no template.
+        EXPECT_THROW(factory.AddressFor(ui::ControllerTypeKey<other_test::LoginController>()),
+                     std::invalid_argument);
     }
 }
 
@@ -55,11 +47,17 @@ TEST_F(ViewFactory, RequestsForOneAddressInFlightShareOneInstance) {
 TEST_F(ViewFactory, ConfigurationMapIsReadFromTheTextAsset) {
     EXPECT_EQ(views->Configuration().Get(ui::ControllerTypeKey<HudController>()), "Hud");
 
-    // A text that is not a map leaves the map as it was.
-    Write("ViewConfiguration.json", R"(["not", "a", "map"])");
-    catalogue.Release(catalogue.LoadNow("Assets/Configurations/View/ViewConfiguration.json"));
-    ui::ViewFactory factory(*layers, catalogue);
+    // The resource's own map stays when the text is not a map of names to addresses.
+    Write("Other.json", R"({"_viewPathByType": {"Resource": "Hud"}})");
+    engine::AssetCatalogue other({nullptr, audio, &registry, &world}, dispatcher);
+    ASSERT_TRUE(other.LoadCatalogueText(R"({"assets": {
+        "Configurations/View/ViewConfiguration": {"file": "Other.json", "type": "config"},
+        "Assets/Configurations/View/ViewConfiguration.json": {"file": "Other.json", "type": "text"}}})",
+                                        folder.Path()));
+    ui::ViewFactory factory(*layers, other);
     factory.Initialize();
+    EXPECT_EQ(factory.Configuration().Get("Resource"), "Hud");
     RunFrames(1);
+    EXPECT_EQ(factory.Configuration().Get("Resource"), "Hud");
     EXPECT_FALSE(factory.Configuration().Contains(ui::ControllerTypeKey<HudController>()));
 }

@@ -112,7 +112,8 @@ protected:
                entry(ui::ControllerTypeKey<PopupBController>(), "PopupB") + ", " +
                entry(ui::ControllerTypeKey<PopupCController>(), "PopupC") + ", " +
                entry(ui::ControllerTypeKey<InstantPopupController>(), "InstantPopup") + ", " +
-               entry(ui::ControllerTypeKey<WrongViewController>(), "PopupA") + "}";
+               entry(ui::ControllerTypeKey<WrongViewController>(), "PopupA") + ", " +
+               entry(ui::ControllerTypeKey<session_test::LoginController>(), "Login") + "}";
     }
 
     // Opens and lets the view arrive (one frame for the instantiation) without finishing any animation.
