@@ -17,8 +17,8 @@ std::string_view ShortName(std::string_view typeName) {
 } // namespace
 
 ViewFactory::ViewFactory(ILayerContainer& layers, engine::AssetCatalogue& catalogue,
-                         engine::RuntimePlatform platform)
-    : _layers(layers), _catalogue(catalogue), _resources(catalogue), _platform(platform) {
+                         engine::Resources& resources, engine::RuntimePlatform platform)
+    : _layers(layers), _catalogue(catalogue), _resources(resources), _platform(platform) {
 }
 
 ViewFactory::~ViewFactory() {

@@ -31,8 +31,8 @@ public:
     static constexpr const char* LOGIN_SCREEN_IOS = "LoginScreen(iOS)";
     static constexpr const char* LOGIN_SCREEN_ANDROID = "LoginScreen(Android)";
 
-    CARDROOM_INJECT(ILayerContainer&, engine::AssetCatalogue&);
-    ViewFactory(ILayerContainer& layers, engine::AssetCatalogue& catalogue,
+    CARDROOM_INJECT(ILayerContainer&, engine::AssetCatalogue&, engine::Resources&);
+    ViewFactory(ILayerContainer& layers, engine::AssetCatalogue& catalogue, engine::Resources& resources,
                 engine::RuntimePlatform platform = engine::SystemInfo::Platform());
     ~ViewFactory() override;
 
@@ -51,8 +51,7 @@ private:
 
     ILayerContainer& _layers;
     engine::AssetCatalogue& _catalogue;
-    // The configuration resource stays loaded while the scene lives.
-    engine::Resources _resources;
+    engine::Resources& _resources;
     engine::RuntimePlatform _platform;
     ViewConfiguration _configuration;
     std::map<std::string, IView*> _viewByKey;

@@ -46,7 +46,7 @@ TEST_F(ShippedViewAssets, LayersLeaveRoomForTheDimmerAndTheHud) {
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_FLOAT_EQ(cameras[0]->OrthographicSize(), 5.4f);
 
-    ui::ViewFactory factory(layers, catalogue);
+    ui::ViewFactory factory(layers, catalogue, resources);
     factory.Initialize();
     RunFrames(1);
     for (const auto& [type, address] : factory.Configuration().ViewPathByType()) {

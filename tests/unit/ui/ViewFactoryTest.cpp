@@ -18,7 +18,7 @@ TEST_F(ViewFactory, LoginControllerGetsTheTemplateOfItsDevice) {
         {engine::RuntimePlatform::Linux, "LoginScreen(Android)"},
     };
     for (const auto& c : cases) {
-        ui::ViewFactory factory(*layers, catalogue, c.platform);
+        ui::ViewFactory factory(*layers, catalogue, resources, c.platform);
         factory.Initialize();
         RunFrames(1);
         EXPECT_EQ(factory.AddressFor(ui::ControllerTypeKey<session_test::LoginController>()), c.address);
@@ -54,7 +54,8 @@ TEST_F(ViewFactory, ConfigurationMapIsReadFromTheTextAsset) {
         "Configurations/View/ViewConfiguration": {"file": "Other.json", "type": "config"},
         "Assets/Configurations/View/ViewConfiguration.json": {"file": "Other.json", "type": "text"}}})",
                                         folder.Path()));
-    ui::ViewFactory factory(*layers, other);
+    engine::Resources otherResources(other);
+    ui::ViewFactory factory(*layers, other, otherResources);
     factory.Initialize();
     EXPECT_EQ(factory.Configuration().Get("Resource"), "Hud");
     RunFrames(1);

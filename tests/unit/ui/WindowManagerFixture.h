@@ -76,6 +76,7 @@ protected:
 
         app.Bind<Journal>().FromInstance(journal);
         app.Bind<engine::AssetCatalogue>().FromInstance(catalogue);
+        app.Bind<engine::Resources>().FromInstance(resources);
         app.Bind<RecordingSoundManager>().As<lobby::ISoundManager>();
         engine::Node* uiRoot = catalogue.InstantiateNow("UiRoot", {});
         if (uiRoot == nullptr) {
