@@ -5,6 +5,7 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "ui/Listen.h"
 #include "ui/widgets/ArrayExtensions.h"
 #include "ui/widgets/BaseTab.h"
 #include "ui/widgets/BaseToggle.h"
@@ -191,4 +192,16 @@ TEST(ArrayExtensions, RemoveElementAtIndexKeepsTheOthersInOrder) {
     EXPECT_EQ(ui::ArrayExtensions::RemoveElementAtIndex(items, 3), (Lines{"gold", "crystal", "soon"}));
     EXPECT_EQ(items.size(), 4u);
     EXPECT_THROW(ui::ArrayExtensions::RemoveElementAtIndex(items, 4), std::out_of_range);
+}
+
+TEST(Listen, EndingTheHandleRemovesTheListener) {
+    engine::Event<int> clicked;
+    std::vector<int> heard;
+    engine::DisposableGroup subscriptions;
+    subscriptions += ui::Listen(clicked, [&](int value) { heard.push_back(value); });
+    clicked.Invoke(1);
+    subscriptions.Dispose();
+    clicked.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_EQ(clicked.ListenerCount(), 0u);
 }
