@@ -22,6 +22,7 @@ void ViewComponent::Configure(engine::ComponentBuildContext& context) {
             _animator = &later.RefComponent<BaseViewAnimator>("animator");
         });
     }
+    ConfigureView(context);
 }
 
 void ViewComponent::OnCreated() {

@@ -34,13 +34,19 @@ public:
     void SetAnimator(BaseViewAnimator* animator) { _animator = animator; }
     BaseViewAnimator* UntypedAnimator() const { return _animator; }
 
-    void Configure(engine::ComponentBuildContext& context) override;
+    // Reads the view's own values, then ConfigureView's.
+    void Configure(engine::ComponentBuildContext& context) final;
 
 protected:
     void OnAttached() override;
-    void OnCreated() override;
+    // Takes the animator, then calls AddListeners.
+    void OnCreated() final;
 
-    // Hook and unhook the view's controls. The controls a view hooks live on its own nodes and end with it.
+    // A concrete view's layout values and references (resolve references to components in context.Later).
+    virtual void ConfigureView(engine::ComponentBuildContext& context) { (void)context; }
+    // Hook and unhook the view's controls. The controls a view hooks live on its own nodes and end with it,
+    // so nothing calls RemoveListeners when the view is destroyed; it is there for a view that hooks
+    // something outside its own nodes and must let go of it in its destructor.
     virtual void AddListeners() {}
     virtual void RemoveListeners() {}
 

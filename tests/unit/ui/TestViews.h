@@ -2,15 +2,37 @@
 
 #include <string>
 
+#include "engine/canvas/Button.h"
+#include "engine/reactive/Subscription.h"
 #include "ui/BaseView.h"
 #include "ui/BaseViewController.h"
+#include "ui/Listen.h"
 #include "ui/animation/BasePopupAnimator.h"
 
 #include "UiFixture.h"
 
 namespace ui_test {
 
-class ScreenView : public ui::BaseView<> {};
+// A screen with a close button (reference "close", optional) whose click it raises as its own event.
+class ScreenView : public ui::BaseView<> {
+public:
+    engine::Event<> OnCloseClick;
+
+protected:
+    void ConfigureView(engine::ComponentBuildContext& context) override {
+        context.Later([this](engine::ComponentBuildContext& later) {
+            _close = later.OptionalRefComponent<engine::Button>("close");
+        });
+    }
+    void AddListeners() override {
+        if (_close != nullptr) {
+            _close->OnClick.AddListener([this] { OnCloseClick.Invoke(); });
+        }
+    }
+
+private:
+    engine::Button* _close = nullptr;
+};
 class OtherScreenView : public ui::BaseView<> {};
 class HudView : public ui::BaseView<> {};
 class PopupView : public ui::BaseView<ui::BasePopupAnimator> {};
@@ -45,7 +67,27 @@ protected:
         std::string Name() const override { return Label; }                                                  \
     };
 
-UI_TEST_CONTROLLER(ScreenAController, ScreenView, "screen A")
+// Listens to its screen's close button while the screen is open.
+class ScreenAController final : public RecordingController<ScreenView> {
+public:
+    using RecordingController::RecordingController;
+
+protected:
+    std::string Name() const override { return "screen A"; }
+    void OnInitialize() override {
+        RecordingController::OnInitialize();
+        _subscriptions +=
+            ui::Listen(_view->OnCloseClick, [this] { _journal.Add("screen A: close clicked"); });
+    }
+    void OnRelease() override {
+        _subscriptions.Dispose();
+        RecordingController::OnRelease();
+    }
+
+private:
+    engine::DisposableGroup _subscriptions;
+};
+
 UI_TEST_CONTROLLER(ScreenBController, OtherScreenView, "screen B")
 UI_TEST_CONTROLLER(HudController, HudView, "hud")
 UI_TEST_CONTROLLER(PopupAController, PopupView, "pop-up A")

@@ -44,7 +44,9 @@ protected:
                "children": [{"name": "Blur", "components": [{"type": "Image"}]},
                             {"name": "Dimmer", "components": [{"type": "Image"}]}]}]})");
         Write("views/ScreenA.json", R"({"name": "ScreenA", "rect": {"anchoredPosition": [5, 7]},
-            "components": [{"type": "ScreenView", "values": {"viewType": "Screen", "blurOption": "DimmerOnly"}}]})");
+            "components": [{"type": "ScreenView", "values": {"viewType": "Screen", "blurOption": "DimmerOnly"},
+                            "refs": {"close": "Close"}}],
+            "children": [{"name": "Close", "components": [{"type": "Image"}, {"type": "Button"}]}]})");
         Write("views/ScreenB.json", R"({"name": "ScreenB", "components": [{"type": "OtherScreenView",
             "values": {"viewType": "Screen", "blurOption": "DimmerOnly", "hudIsOnTop": true}}]})");
         Write("views/Hud.json",

@@ -107,6 +107,19 @@ TEST_F(WindowManager, ReopeningTheRegisteredClassInitialisesAndShowsItAgain) {
               &Layer(ViewType::Screen).Transform());
 }
 
+TEST_F(WindowManager, ControllerHearsItsViewOnlyWhileItIsOpen) {
+    OpenNow<ScreenAController>();
+    auto& button = *Layer(ViewType::Screen).Transform().Find("ScreenA/Close")->GetComponent<engine::Button>();
+    journal.Take();
+    button.OnClick.Invoke();
+    windows->Close(ViewType::Screen);
+    button.OnClick.Invoke();
+    windows->Open<ScreenAController>();
+    button.OnClick.Invoke();
+    EXPECT_EQ(journal.Take(), (Lines{"screen A: close clicked", "screen A: release", "screen A: initialize",
+                                     "screen A: show", "screen A: close clicked"}));
+}
+
 TEST_F(WindowManager, ViewWithoutAnimatorOpensAndClosesWithinTheCall) {
     OpenNow<InstantPopupController>();
     windows->Close(ViewType::Popup);
