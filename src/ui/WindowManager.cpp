@@ -4,6 +4,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/runtime/MainThreadGuard.h"
+
 namespace cardroom::ui {
 
 WindowManager::WindowManager(IViewFactory& viewFactory, IViewControllerFactory& controllerFactory,
@@ -23,6 +25,7 @@ IViewController* WindowManager::OpenControllerOf(ViewType viewType) const {
 }
 
 void WindowManager::OpenController(ControllerRequest request, ViewCallback callback) {
+    CARDROOM_ASSERT_MAIN_THREAD("IWindowManager::Open (post it to the main thread)");
     Controller controller;
     if (auto it = _controllerByType.find(request.type); it != _controllerByType.end()) {
         controller = it->second;
@@ -93,6 +96,7 @@ void WindowManager::ShowQueuedPopup(std::pair<Controller, ViewCallback> popup) {
 }
 
 void WindowManager::Close(ViewType viewType, ViewCallback callback) {
+    CARDROOM_ASSERT_MAIN_THREAD("IWindowManager::Close (post it to the main thread)");
     CloseAndThen(viewType, std::move(callback), {});
 }
 
@@ -135,6 +139,9 @@ void WindowManager::CloseAndThen(ViewType viewType, ViewCallback callback, ViewC
             return;
         }
         controller->Release();
+        if (!live()) {
+            return;
+        }
         Invoke(showNext);
         if (live()) {
             Invoke(afterRelease);
