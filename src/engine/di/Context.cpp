@@ -58,7 +58,8 @@ std::shared_ptr<void> Context::Instance(std::size_t index) {
     }
     if (!binding.make) {
         throw ContainerError("Cannot build " + binding.name + " in context '" + _name +
-                             "': an interface or abstract class needs FromInstance or FromFactory.");
+                             "': an interface, an abstract class or a class without CARDROOM_INJECT needs FromInstance or "
+                             "FromFactory.");
     }
     binding.making = true;
     _making.push_back(binding.name);

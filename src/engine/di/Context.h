@@ -94,7 +94,9 @@ public:
         if constexpr (std::is_base_of_v<IDisposable, T>) {
             binding.disposable = [](void* p) { return static_cast<IDisposable*>(static_cast<T*>(p)); };
         }
-        if constexpr (!std::is_abstract_v<T>) {
+        // A class the container cannot build itself is bound with an instance or a factory.
+        if constexpr (!std::is_abstract_v<T> &&
+                      (requires { typename T::InjectArgs; } || std::is_default_constructible_v<T>)) {
             binding.make = [](Context& context) {
                 return std::static_pointer_cast<void>(context.Construct<T>());
             };

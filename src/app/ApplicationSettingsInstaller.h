@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/CommonAnimationParameters.h"
+#include "engine/json/Json.h"
+
+namespace cardroom::engine {
+class Context;
+class FrameLoop;
+class Resources;
+} // namespace cardroom::engine
+
+namespace cardroom::app {
+
+// The application's settings asset (the configuration resource "ApplicationSettingsInstaller"):
+//   {"framerate": 60, "commonAnimationParameters": {"currenciesAnimationDuration": 1.75}}
+// Installing it sets the frame loop's target rate, keeps the screen awake, turns the engine's log on only in
+// a debug build (or the editor), puts the analytics service at its debug level in a debug build, and binds
+// the CommonAnimationParameters instance.
+class ApplicationSettingsInstaller {
+public:
+    static constexpr const char* RESOURCE_PATH = "ApplicationSettingsInstaller";
+
+    struct AnimationRecord {
+        float currenciesAnimationDuration = 1.75f;
+        CARDROOM_JSON(AnimationRecord, CARDROOM_FIELD(currenciesAnimationDuration))
+    };
+    struct Record {
+        int framerate = 60;
+        AnimationRecord commonAnimationParameters;
+        CARDROOM_JSON(Record, CARDROOM_FIELD(framerate), CARDROOM_FIELD(commonAnimationParameters))
+    };
+
+    // The asset's values (the defaults when it is missing or malformed, logged).
+    static ApplicationSettingsInstaller Load(engine::Resources& resources);
+    ApplicationSettingsInstaller() = default;
+    explicit ApplicationSettingsInstaller(Record record) : _record(record) {}
+
+    // `isDebugBuild`: a debug build or the editor.
+    void InstallBindings(engine::Context& context, engine::FrameLoop& loop, bool isDebugBuild) const;
+
+    int Framerate() const { return _record.framerate; }
+
+private:
+    Record _record;
+};
+
+} // namespace cardroom::app

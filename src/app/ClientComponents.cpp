@@ -1,0 +1,23 @@
+#include "app/ClientComponents.h"
+
+#include "app/LoadingProgressView.h"
+#include "app/LogoAnimation.h"
+#include "engine/audio/AudioSourceComponent.h"
+#include "lobby/LocalizedText.h"
+#include "lobby/SoundManager.h"
+#include "ui/UiComponents.h"
+
+namespace cardroom::app {
+
+engine::ComponentRegistry ClientComponents() {
+    engine::ComponentRegistry registry = engine::ComponentRegistry::WithEngineComponents();
+    engine::RegisterAudioComponents(registry);
+    ui::RegisterUiComponents(registry);
+    lobby::RegisterLocalizationComponents(registry);
+    ui::RegisterBehaviour<LoadingProgressView>(registry, "LoadingProgressView");
+    ui::RegisterBehaviour<LogoAnimation>(registry, "LogoAnimation");
+    ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
+    return registry;
+}
+
+} // namespace cardroom::app

@@ -1,0 +1,23 @@
+#include "app/scenes/GameplayInitializer.h"
+
+#include "app/LoadingProgressView.h"
+
+namespace cardroom::app {
+
+GameplayInitializer::GameplayInitializer(const SceneAssetServices& services)
+    : SceneInitializer(SceneType::Game, 0.8f, services) {
+}
+
+void GameplayInitializer::OnInitialize() {
+    LoadSceneAssets();
+}
+
+void GameplayInitializer::OnSceneAssetsLoaded() {
+    SceneInitializer::OnSceneAssetsLoaded();
+    _loadingProgress.Hide([this] { ShowMatch(); });
+}
+
+void GameplayInitializer::ShowMatch() {
+}
+
+} // namespace cardroom::app

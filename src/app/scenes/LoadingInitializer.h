@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/SceneInitializer.h"
+#include "engine/di/Context.h"
+#include "engine/reactive/Subscription.h"
+
+namespace cardroom::net {
+class NetworkService;
+struct WelcomeUserCallbackBody;
+} // namespace cardroom::net
+
+namespace cardroom::app {
+
+class ISceneLoader;
+
+// The loading scene: loads its assets and waits for the realtime channel's welcome answer, which sends the
+// player back into a running match (a room in the answer) or to the lobby. The sign-in between the two
+// (stored sign-in or the language and login screens, then authentication) starts in StartSignIn.
+class LoadingInitializer : public SceneInitializer {
+public:
+    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, net::NetworkService&);
+    LoadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+                       net::NetworkService& networkService);
+
+    // Where the welcome answer leads.
+    void OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body);
+
+protected:
+    void OnInitialize() override;
+    void OnSceneAssetsLoaded() override;
+    void OnDispose() override;
+    // Runs once the scene's assets are in: the sign-in start.
+    virtual void StartSignIn() {}
+
+    ISceneLoader& _sceneLoader;
+    net::NetworkService& _networkService;
+    engine::DisposableGroup _subscriptions;
+};
+
+} // namespace cardroom::app

@@ -1,0 +1,28 @@
+#include "app/scenes/LobbyInitializer.h"
+
+#include "app/LoadingProgressView.h"
+
+namespace cardroom::app {
+
+LobbyInitializer::LobbyInitializer(const SceneAssetServices& services)
+    : SceneInitializer(SceneType::Lobby, 0.2f, services) {
+}
+
+void LobbyInitializer::OnInitialize() {
+    LoadSceneAssets();
+}
+
+void LobbyInitializer::OnSceneAssetsLoaded() {
+    SceneInitializer::OnSceneAssetsLoaded();
+    _loadingProgress.Hide([this] { ShowLobby(); });
+}
+
+void LobbyInitializer::ShowLobby() {
+    _subscriptions.Dispose();
+}
+
+void LobbyInitializer::OnDispose() {
+    _subscriptions.Dispose();
+}
+
+} // namespace cardroom::app

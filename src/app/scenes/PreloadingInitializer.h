@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "app/SceneInitializer.h"
+#include "engine/di/Context.h"
+#include "engine/reactive/Subscription.h"
+#include "engine/runtime/Clock.h"
+
+namespace cardroom::engine {
+class TimerScheduler;
+struct Settings;
+} // namespace cardroom::engine
+namespace cardroom::session {
+class ISettingsModel;
+}
+
+namespace cardroom::app {
+
+class ISceneLoader;
+
+// The first scene: starts the crash reporter, localization (in the settings model's language) and the push
+// registration, loads its assets, and 3 s after they are in moves on to the loading scene.
+class PreloadingInitializer final : public SceneInitializer {
+public:
+    static constexpr engine::Seconds DELAY{3.0};
+
+    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, session::ISettingsModel&,
+                    engine::TimerScheduler&, const engine::Settings&);
+    PreloadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+                          session::ISettingsModel& settingsModel, engine::TimerScheduler& timers,
+                          const engine::Settings& settings);
+
+protected:
+    void OnInitialize() override;
+    void OnSceneAssetsLoaded() override;
+    void OnDispose() override;
+
+private:
+    ISceneLoader& _sceneLoader;
+    session::ISettingsModel& _settingsModel;
+    engine::TimerScheduler& _timers;
+    std::string _pushApplicationId;
+    engine::Subscription _timer;
+};
+
+} // namespace cardroom::app

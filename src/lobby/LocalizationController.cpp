@@ -1,0 +1,178 @@
+#include "lobby/LocalizationController.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/log/Lumbermill.h"
+#include "engine/reactive/Subject.h"
+#include "lobby/LocalizationConfig.h"
+#include "platform/AssetCatalogue.h"
+
+namespace cardroom::lobby {
+
+namespace {
+
+struct State {
+    platform::IAssetCatalogue* catalogue = nullptr;
+    LocalizationLanguage language = LocalizationLanguage::English;
+    std::optional<std::map<std::string, std::string>> table;
+    int version = 0;
+    engine::Subject<LocalizationLanguage> changed;
+    // Cleared at reset, so that loads still on their way do nothing.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+std::optional<std::map<std::string, std::string>> ParseTable(const std::string& text, std::string& error) {
+    auto value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> table;
+    for (const auto& [key, entry] : value.items()) {
+        if (!entry.is_string()) {
+            error = "the value of \"" + key + "\" is not a string";
+            return std::nullopt;
+        }
+        table.emplace(key, entry.get<std::string>());
+    }
+    return table;
+}
+
+const std::string& Lookup(const std::string& key) {
+    State& state = TheState();
+    if (state.table) {
+        if (auto found = state.table->find(key); found != state.table->end()) {
+            return found->second;
+        }
+    }
+    throw LocalizationError(FormatText("No Localization by key {0} for {1} language.", key,
+                                       LocalizationLanguageName(state.language)));
+}
+
+} // namespace
+
+void LocalizationController::SetCatalogue(platform::IAssetCatalogue* catalogue) {
+    TheState().catalogue = catalogue;
+}
+
+std::string LocalizationController::TableAddress(LocalizationLanguage language) {
+    return FormatText(TEXT_LOCALIZATION_PATH, LocalizationLanguageName(language));
+}
+
+void LocalizationController::SetLocalizationLanguage(LocalizationLanguage language) {
+    State& state = TheState();
+    state.language = language;
+    if (state.catalogue == nullptr) {
+        app::Lumbermill::LogError("Localization: no asset catalogue to load the table from.");
+        return;
+    }
+    const std::string address = TableAddress(language);
+    std::weak_ptr<bool> alive = state.alive;
+    platform::IAssetCatalogue* catalogue = state.catalogue;
+    catalogue->LoadAssetAsync(address, [alive, address, language,
+                                        catalogue](const engine::AssetHandle& handle) {
+        if (alive.expired()) {
+            return;
+        }
+        if (!handle) {
+            app::Lumbermill::LogError("Localization table " + address + " failed to load: " + handle.Error());
+            return;
+        }
+        const std::string* text = handle->GetText();
+        std::string error = "not a text asset";
+        auto table = text != nullptr ? ParseTable(*text, error) : std::nullopt;
+        // The text is parsed into the table; the asset itself is not needed any more.
+        catalogue->Release(handle);
+        if (!table) {
+            app::Lumbermill::LogError("Localization table " + address + " is unusable: " + error);
+            return;
+        }
+        SetTable(language, std::move(*table));
+    });
+}
+
+void LocalizationController::SetTable(LocalizationLanguage language,
+                                      std::map<std::string, std::string> table) {
+    State& state = TheState();
+    state.table = std::move(table);
+    ++state.version;
+    state.changed.OnNext(language);
+}
+
+std::string LocalizationController::GetLocalizedTextByKey(const std::string& key) {
+    return Lookup(key);
+}
+
+void LocalizationController::GetLocalizedSpriteByKey(
+    const std::string& key, std::function<void(const engine::Sprite&)> onSpriteLoaded) {
+    const std::string address = FormatText(LocalizationConfig::LOCALIZED_SPRITE_ADDRESS,
+                                           LocalizationConfig::SPRITE_ATLAS_ADDRESS, Lookup(key));
+    State& state = TheState();
+    auto parts = SplitSpriteAddress(address);
+    if (state.catalogue == nullptr || !parts) {
+        app::Lumbermill::LogError("Localized picture " + address + " cannot be loaded.");
+        return;
+    }
+    std::weak_ptr<bool> alive = state.alive;
+    platform::IAssetCatalogue* catalogue = state.catalogue;
+    catalogue->LoadAssetAsync(
+        parts->first, [alive, address, name = parts->second, catalogue,
+                       onSpriteLoaded = std::move(onSpriteLoaded)](const engine::AssetHandle& handle) {
+            if (alive.expired()) {
+                return;
+            }
+            const engine::Sprite* sprite = nullptr;
+            if (handle && handle->GetAtlas() != nullptr) {
+                sprite = handle->GetAtlas()->Find(name);
+            }
+            if (sprite == nullptr) {
+                app::Lumbermill::LogError("Localized picture " + address + " failed to load: " +
+                                          (handle ? "no such picture in the atlas" : handle.Error()));
+                if (handle) {
+                    catalogue->Release(handle);
+                }
+                return;
+            }
+            // The sprite shares the atlas texture, so it outlives the catalogue's reference.
+            const engine::Sprite copy = *sprite;
+            catalogue->Release(handle);
+            if (onSpriteLoaded) {
+                onSpriteLoaded(copy);
+            }
+        });
+}
+
+LocalizationLanguage LocalizationController::Language() {
+    return TheState().language;
+}
+
+bool LocalizationController::HasTable() {
+    return TheState().table.has_value();
+}
+
+engine::Observable<LocalizationLanguage> LocalizationController::OnLocalizationChanged() {
+    return TheState().changed.AsObservable();
+}
+
+int LocalizationController::TableVersion() {
+    return TheState().version;
+}
+
+void LocalizationController::ResetForTesting() {
+    State& state = TheState();
+    *state.alive = false;
+    state.alive = std::make_shared<bool>(true);
+    state.catalogue = nullptr;
+    state.language = LocalizationLanguage::English;
+    state.table.reset();
+    state.version = 0;
+}
+
+} // namespace cardroom::lobby
