@@ -828,7 +828,7 @@ void MatchService::Settle(Table& table, const rules::MoveOutcome& outcome) {
     }
 }
 
-void MatchService::CloseTable(const std::string& tableId) {
+void MatchService::CloseTable(std::string tableId) {
     Table* table = FindTable(tableId);
     if (!table) {
         return;

@@ -75,7 +75,7 @@ private:
     void PlayFor(const std::string& tableId, int actionIndex, bool timedOut);
     void Apply(Table& table, const rules::Move& move, std::optional<std::string> fromUser);
     void Settle(Table& table, const rules::MoveOutcome& outcome);
-    void CloseTable(const std::string& tableId);
+    void CloseTable(std::string tableId);
     void AbandonWaitingTable(Table& table);
     void Unseat(Table& table, const std::string& userId);
 
