@@ -8,3 +8,8 @@ if(TARGET cardroom-server)
   add_dependencies(bench_server_load cardroom-server)
   target_compile_definitions(bench_server_load PRIVATE CARDROOM_SERVER_BINARY="$<TARGET_FILE:cardroom-server>")
 endif()
+if(CARDROOM_BUILD_TESTS)
+  # The whole minute, in the long runs only (`./run test --long`).
+  add_test(NAME ServerLoad COMMAND bench_server_load)
+  set_tests_properties(ServerLoad PROPERTIES LABELS long TIMEOUT 300)
+endif()
