@@ -1,0 +1,145 @@
+#include "lobby/LocalizationController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/runtime/MainThreadDispatcher.h"
+#include "engine/scene/World.h"
+#include "lobby/LocalizedText.h"
+
+namespace cardroom::lobby {
+namespace {
+
+// Two tables in a private catalogue, loaded on a dispatcher the test drains.
+class Localization : public ::testing::Test {
+protected:
+    Localization() {
+        LocalizationController::ResetForTesting();
+        std::filesystem::create_directories(root);
+        WriteTable("English", R"({"lobby.play": "Play", "hud.level": "Level {0}"})");
+        WriteTable("Russian", R"({"lobby.play": "Играть", "hud.level": "Уровень {0}"})");
+        catalogue.LoadCatalogueText(R"json({"assets": {
+            "Localization(English)": {"file": "English.json", "type": "text"},
+            "Localization(Russian)": {"file": "Russian.json", "type": "text"}}})json",
+                                    root);
+        LocalizationController::SetCatalogue(&catalogue);
+        announcements = LocalizationController::OnLocalizationChanged().Subscribe(
+            [this](LocalizationLanguage language) { announced.push_back(language); });
+    }
+    ~Localization() override {
+        LocalizationController::ResetForTesting();
+        std::filesystem::remove_all(root);
+    }
+
+    void WriteTable(const std::string& language, const std::string& json) {
+        std::ofstream(root / (language + ".json")) << json;
+    }
+    void Settle() {
+        for (int i = 0; i < 20 && dispatcher.Drain() > 0; ++i) {
+        }
+    }
+    void Load(LocalizationLanguage language) {
+        LocalizationController::SetLocalizationLanguage(language);
+        Settle();
+    }
+    LocalizedText& Element(const std::string& key, const std::string& authored, bool visible = true) {
+        engine::Node& node = world.CreateNode(key);
+        node.SetActive(visible);
+        auto& text = node.AddComponent<LocalizedText>();
+        text.SetLocalizationKey(key);
+        text.SetAuthoredText(authored);
+        return text;
+    }
+
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("cardroom-localization-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    engine::MainThreadDispatcher dispatcher;
+    engine::World world;
+    engine::AssetCatalogue catalogue{{}, dispatcher};
+    std::vector<LocalizationLanguage> announced;
+    engine::Subscription announcements;
+};
+
+TEST_F(Localization, AMissingKeyFailsWithTheKeyAndTheLanguageByName) {
+    Load(LocalizationLanguage::Russian);
+    EXPECT_EQ(LocalizationController::TableAddress(LocalizationLanguage::Russian), "Localization(Russian)");
+    try {
+        LocalizationController::GetLocalizedTextByKey("store.title");
+        FAIL() << "expected a failure";
+    } catch (const LocalizationError& error) {
+        EXPECT_STREQ(error.what(), "No Localization by key store.title for Russian language.");
+    }
+}
+
+TEST_F(Localization, UntilTheFirstTableHasLoadedNoKeyIsFound) {
+    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::English);
+    EXPECT_THROW(LocalizationController::GetLocalizedTextByKey("lobby.play"), LocalizationError);
+    Settle();
+    EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Play");
+}
+
+TEST_F(Localization, SettingTheSameLanguageAgainReloadsItsTableAndVisibleElementsFollow) {
+    Load(LocalizationLanguage::English);
+    LocalizedText& play = Element("lobby.play", "");
+    play.Localize();
+    EXPECT_EQ(play.GetText(), "Play");
+
+    WriteTable("English", R"({"lobby.play": "Play now", "hud.level": "Level {0}"})");
+    Load(LocalizationLanguage::English);
+
+    EXPECT_EQ(announced, (std::vector{LocalizationLanguage::English, LocalizationLanguage::English}));
+    EXPECT_EQ(play.GetText(), "Play now");
+}
+
+TEST_F(Localization, AFormatIsFilledWithTheElementsTextAndAPlainTextIgnoresIt) {
+    Load(LocalizationLanguage::English);
+    LocalizedText& level = Element("hud.level", "5");
+    LocalizedText& play = Element("lobby.play", "authored");
+    level.Localize();
+    play.Localize();
+    EXPECT_EQ(level.GetText(), "Level 5"); // the authored text is the argument
+    EXPECT_EQ(play.GetText(), "Play");
+
+    level.SetText("7");
+    play.SetText("7");
+    EXPECT_EQ(level.GetText(), "Level 7");
+    EXPECT_EQ(play.GetText(), "Play");
+
+    // A new table fills the format with the same argument, not with the text already shown.
+    Load(LocalizationLanguage::Russian);
+    EXPECT_EQ(level.GetText(), "Уровень 7");
+    EXPECT_EQ(play.GetText(), "Играть");
+}
+
+TEST_F(Localization, AHiddenElementKeepsItsTextUntilItIsShownAgain) {
+    Load(LocalizationLanguage::English);
+    LocalizedText& hidden = Element("lobby.play", "", false);
+    hidden.Localize();
+    Load(LocalizationLanguage::Russian);
+    EXPECT_EQ(hidden.GetText(), "Play");
+    EXPECT_FALSE(hidden.IsUpToDate());
+}
+
+TEST_F(Localization, AnUnusableTableKeepsTheOldOneAndAnnouncesNothing) {
+    Load(LocalizationLanguage::English);
+    WriteTable("Russian", R"({"lobby.play": 5})");
+    Load(LocalizationLanguage::Russian);
+    EXPECT_EQ(announced.size(), 1u);
+    EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Play");
+}
+
+TEST_F(Localization, TheTableThatFinishesLoadingLastWins) {
+    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::English);
+    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::Russian);
+    Settle();
+    EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Играть");
+    EXPECT_EQ(LocalizationController::Language(), LocalizationLanguage::Russian);
+}
+
+} // namespace
+} // namespace cardroom::lobby
