@@ -6,6 +6,7 @@
 //
 //   CARDROOM_LOAD_CLIENTS (default 500), CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100)
 #include "TlsTestClient.h"
+#include "tests/integration/server_game/ClientMove.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -122,23 +123,7 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
             maybeAct();
             break;
         case 5: { // ValidCards
-            const json& valid = data["cards"];
-            json move = {{"event", 8},      {"userId", me},      {"roomId", room},
-                         {"card", nullptr}, {"target", nullptr}, {"type", 5}};
-            if (next.value("defender", "") == me) {
-                move["type"] = 4;
-                for (const auto& card : valid) {
-                    if (card["targets"].is_array() && !card["targets"].empty()) {
-                        move["type"] = 2;
-                        move["card"] = card["card"];
-                        move["target"] = card["targets"][0];
-                        break;
-                    }
-                }
-            } else if (tableEmpty && !valid.empty()) {
-                move["type"] = 1;
-                move["card"] = valid[0]["card"];
-            }
+            const json move = cardroom::tests::ClientMove(data["cards"], next, tableEmpty, me, room);
             movedAt = Clock::now();
             moved = true;
             publish("room_" + room + "_server", move);

@@ -1,3 +1,4 @@
+#include "ClientMove.h"
 #include "ServerProcess.h"
 
 #include "engine/runtime/MainThreadDispatcher.h"
@@ -138,24 +139,7 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
                 tableEmpty = !e.payload["roundEndData"].is_null();
                 action = e.payload["actionIndex"];
             } else if (e.code == 5) {
-                json move = {{"event", 8},      {"eventName", "roomChannel.play"},
-                             {"userId", me},    {"roomId", room},
-                             {"card", nullptr}, {"target", nullptr},
-                             {"type", 5}};
-                if (next.value("defender", "") == me) {
-                    move["type"] = 4;
-                    for (const auto& card : e.payload["cards"]) {
-                        if (card["targets"].is_array() && !card["targets"].empty()) {
-                            move["type"] = 2;
-                            move["card"] = card["card"];
-                            move["target"] = card["targets"][0];
-                            break;
-                        }
-                    }
-                } else if (tableEmpty && !e.payload["cards"].empty()) {
-                    move["type"] = 1;
-                    move["card"] = e.payload["cards"][0]["card"];
-                }
+                const json move = ClientMove(e.payload["cards"], next, tableEmpty, me, room);
                 socket->PublishRoomChannel(move.dump());
             }
         }

@@ -1,3 +1,4 @@
+#include "ClientMove.h"
 #include "ServerProcess.h"
 #include "TlsTestClient.h"
 #include "server/security/SecretStore.h"
@@ -103,26 +104,7 @@ public:
                         {"roomId", room},
                         {"userId", userId}});
                 const auto valid = Next(kValidCards, 5s).value_or(json{{"cards", json::array()}})["cards"];
-                json move = {{"event", 8},       {"eventName", "roomChannel.play"},
-                             {"userId", userId}, {"roomId", room},
-                             {"card", nullptr},  {"target", nullptr}};
-                const bool defending = next.value("defender", "") == userId;
-                if (defending) {
-                    move["type"] = 4;
-                    for (const auto& card : valid) {
-                        if (card["targets"].is_array() && !card["targets"].empty()) {
-                            move["type"] = 2;
-                            move["card"] = card["card"];
-                            move["target"] = card["targets"][0];
-                            break;
-                        }
-                    }
-                } else if (tableEmpty && !valid.empty()) {
-                    move["type"] = 1;
-                    move["card"] = valid[0]["card"];
-                } else {
-                    move["type"] = 5;
-                }
+                const json move = ClientMove(valid, next, tableEmpty, userId, room);
                 ToRoom(move);
             } else {
                 Pump(100ms);
