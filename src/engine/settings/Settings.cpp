@@ -43,6 +43,9 @@ const std::vector<Field>& Fields() {
         {"push", "application_id", false, [](Settings& s) { return &s.pushApplicationId; }},
         {"ads", "rewarded_android", false, [](Settings& s) { return &s.rewardedAdUnitIds.android; }},
         {"ads", "rewarded_ios", false, [](Settings& s) { return &s.rewardedAdUnitIds.iOS; }},
+        {"identity", "facebook_graph_host", false, [](Settings& s) { return &s.identity.facebookGraphHost; }},
+        {"identity", "facebook", false, [](Settings& s) { return &s.identity.facebookOutcome; }},
+        {"identity", "google", false, [](Settings& s) { return &s.identity.googleOutcome; }},
     };
     return fields;
 }

@@ -30,6 +30,10 @@ namespace cardroom::engine {
 //   [ads]
 //   rewarded_android = "..."
 //   rewarded_ios = "..."
+//   [identity]
+//   facebook_graph_host = ""                   # the host of the players' pictures; empty: no picture address
+//   facebook = "succeed"                       # desktop providers: "succeed", "fail" or "cancel"
+//   google = "succeed"
 //
 // The debug secret and the development token are secrets: ToString masks them and nothing logs them.
 struct Settings {
@@ -47,6 +51,14 @@ struct Settings {
         std::string android;
         std::string iOS;
     };
+    // The identity providers.
+    struct Identity {
+        // The Graph API host whose picture addresses the Facebook sign-in reports.
+        std::string facebookGraphHost;
+        // How the desktop providers answer a sign-in: "succeed", "fail" or "cancel" (for trying those paths).
+        std::string facebookOutcome = "succeed";
+        std::string googleOutcome = "succeed";
+    };
 
     Server server;
     // The access token the editor's sign-in uses.
@@ -54,6 +66,7 @@ struct Settings {
     std::string googleWebClientId;
     std::string pushApplicationId;
     AdUnitIds rewardedAdUnitIds;
+    Identity identity;
 
     // "https://<host>:<port>", with an IPv6 literal in brackets.
     std::string ServerBaseUrl() const;
