@@ -45,8 +45,12 @@ void LogoAnimation::SetFrameLoop(engine::FrameLoop* loop) {
 void LogoAnimation::OnCreated() {
     SetFrameLoop(engine::FrameLoop::CurrentOrNull());
     for (engine::Node* card : _cardNodes) {
-        _parts.push_back(
-            {card, card->LocalEulerAngles().z, engine::RectTransform::Of(*card).AnchoredPosition().x});
+        // Euler angles come back in 0..360: a card tilted to the right reads 336, not -24.
+        float angle = std::fmod(card->LocalEulerAngles().z, 360.0f);
+        if (angle > 180.0f) {
+            angle -= 360.0f;
+        }
+        _parts.push_back({card, angle, engine::RectTransform::Of(*card).AnchoredPosition().x});
     }
     ApplyPose(0.0f);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/Application.h"
 #include "app/ClientComponents.h"
 #include "engine/assets/Resources.h"
@@ -121,6 +123,30 @@ TEST_F(LoadingBar, HidingLateWithTheBarShortOfTheEndFillsItInHalfASecond) {
     EXPECT_EQ(sounds.logoSounds, 0);
     Run(0.15);
     EXPECT_EQ(sounds.logoSounds, 1);
+}
+
+} // namespace
+} // namespace cardroom::app
+
+namespace cardroom::app {
+namespace {
+
+TEST_F(LoadingBar, TheLogoSpreadsItsCardsWhilePlayingAndRestsAfterwards) {
+    // The outer right card: its tilt (-24 degrees, read back as 336) opens further to the right.
+    engine::Node& outerCard = *view->GetNode().Find("Logo/Card3");
+    const float rest = outerCard.LocalEulerAngles().z;
+    view->Show();
+    view->SetProgress(1.0f, "");
+    Run(1.2);
+    view->PlayLogoAnimation({});
+    Run(0.35);
+    if (const char* shot = std::getenv("CARDROOM_LOGO_SHOT")) {
+        backend.SaveScreenshot(shot);
+    }
+    EXPECT_LT(outerCard.LocalEulerAngles().z, rest - 5.0f);
+    EXPECT_GT(outerCard.LocalEulerAngles().z, 270.0f);
+    Run(1.0);
+    EXPECT_NEAR(outerCard.LocalEulerAngles().z, rest, 0.01f);
 }
 
 } // namespace
