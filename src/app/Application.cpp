@@ -2,55 +2,22 @@
 
 #include <utility>
 
+#include "app/ApplicationInstaller.h"
 #include "app/ApplicationSettingsInstaller.h"
-#include "app/AssetManager.h"
 #include "app/ClientComponents.h"
-#include "app/LoadingProgressView.h"
-#include "app/SceneInitializer.h"
-#include "app/SceneLoader.h"
 #include "app/SceneType.h"
 #include "app/log/Lumbermill.h"
-#include "app/scenes/GameplayInitializer.h"
-#include "app/scenes/LoadingInitializer.h"
-#include "app/scenes/LobbyInitializer.h"
-#include "app/scenes/PreloadingInitializer.h"
-#include "engine/keystore/SecretBoxKeyStore.h"
+#include "app/scenes/SceneInstallers.h"
 #include "engine/platform/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
-#include "engine/storage/DataDirectory.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/transport/Transport.h"
 #include "lobby/LocalizationController.h"
-#include "lobby/SoundManager.h"
-#include "match/InGameModel.h"
-#include "net/NetworkService.h"
-#include "net/WebsocketAuthTokenStore.h"
-#include "reporting/AnalyticsEventLogger.h"
-#include "session/ISettingsModel.h"
-#include "ui/ViewFrameworkInstaller.h"
-
-#include "session/ProfileModel.h"
-#include "session/SettingsModel.h"
 
 namespace cardroom::app {
 
-namespace {
-
-// A template resource instantiated as a root of the world outside every scene, so that it lives for the run.
-template <class T> std::shared_ptr<T> InstantiateResource(engine::Resources& resources, const char* path) {
-    engine::Node* node = resources.Instantiate(path);
-    T* component = node != nullptr ? node->GetComponent<T>() : nullptr;
-    if (component == nullptr) {
-        throw std::logic_error(std::string("The resource \"") + path + "\" is not a template with a " +
-                               engine::TypeName(typeid(T)) + " on its root.");
-    }
-    // The world owns the node; the context only refers to it.
-    return std::shared_ptr<T>(component, [](T*) {});
-}
-
-} // namespace
+namespace {} // namespace
 
 const char* const Application::UI_ROOT = "UiRoot";
 const std::vector<const char*> Application::BUILT_IN_SPRITES = {"Sprites/Felt", "Sprites/LogoCard",
@@ -101,7 +68,7 @@ bool Application::Start() {
     _context = std::make_unique<engine::Context>("Application");
     InstallEngineBindings();
     ApplicationSettingsInstaller::Load(*_resources).InstallBindings(*_context, _loop, _options.isDebugBuild);
-    InstallApplicationBindings();
+    ApplicationInstaller{_options.settings, _transport.get()}.InstallBindings(*_context);
     _context->Start();
 
     RegisterScenes();
@@ -119,64 +86,6 @@ void Application::InstallEngineBindings() {
     c.Bind<engine::SceneManager>().FromInstance(*_scenes).As<platform::ISceneManager>();
     c.Bind<engine::ApplicationEvents>().FromInstance(engine::ApplicationEvents::Main());
     c.Bind<engine::Settings>().FromInstance(std::make_shared<engine::Settings>(_options.settings));
-}
-
-void Application::InstallApplicationBindings() {
-    engine::Context& c = *_context;
-    c.Bind<match::InGameModel>();
-    c.Bind<reporting::AnalyticsEventLogger>()
-        .FromFactory([](engine::Context& context) {
-            auto& profile = context.Resolve<session::IProfileModel>();
-            return std::make_shared<reporting::AnalyticsEventLogger>([&profile] { return profile.UserId(); });
-        })
-        .As<reporting::IAnalyticsEventLogger>()
-        .NonLazy();
-    c.Bind<AssetManager>().NonLazy();
-    c.Bind<session::ProfileModel>().As<session::IProfileModel>().NonLazy();
-    c.Bind<session::SettingsModel>().As<session::ISettingsModel>();
-    c.Bind<LoadingProgressView>().FromFactory([](engine::Context& context) {
-        auto view = InstantiateResource<LoadingProgressView>(context.Resolve<engine::Resources>(),
-                                                             LoadingProgressView::RESOURCE_PATH);
-        view->Construct(context.Resolve<lobby::ISoundManager>(), context.Resolve<engine::FrameLoop>());
-        return view;
-    });
-    c.Bind<SceneLoader>().As<ISceneLoader>().NonLazy();
-    c.Bind<net::NetworkService>()
-        .FromFactory([this](engine::Context& context) {
-            net::NetworkServiceOptions options;
-            const auto& server = _options.settings.server;
-            options.host = server.port == 443 ? server.host : server.host + ":" + std::to_string(server.port);
-            auto preferences = std::make_shared<engine::KeyValueStore>(engine::DataDirectory::Path() /
-                                                                       engine::KeyValueStore::kFileName);
-            auto keys = std::make_shared<engine::SecretBoxKeyStore>(engine::DataDirectory::Path() /
-                                                                    engine::SecretBoxKeyStore::FileName);
-            options.websocket.authTokens = std::make_shared<net::WebsocketAuthTokenStore>(preferences, keys);
-            options.websocket.applicationEvents = &context.Resolve<engine::ApplicationEvents>();
-            if (_transport) {
-                options.http = _transport->Http();
-                options.websocket.transport = _transport->WebSockets();
-            }
-            auto& profile = context.Resolve<session::IProfileModel>();
-            options.userId = [&profile] { return profile.UserId(); };
-            return std::make_shared<net::NetworkService>(std::move(options));
-        })
-        .NonLazy();
-    c.Bind<lobby::SoundManager>()
-        .FromFactory([](engine::Context& context) {
-            auto manager = InstantiateResource<lobby::SoundManager>(context.Resolve<engine::Resources>(),
-                                                                    lobby::SoundManager::RESOURCE_PATH);
-            manager->Construct(context.Resolve<session::ISettingsModel>(),
-                               context.Resolve<net::NetworkService>(), context.Resolve<AssetManager>());
-            manager->Start();
-            return manager;
-        })
-        .As<lobby::ISoundManager>();
-    // What every scene initializer is given.
-    c.Bind<SceneAssetServices>().FromFactory([](engine::Context& context) {
-        return std::make_shared<SceneAssetServices>(SceneAssetServices{
-            context.Resolve<LoadingProgressView>(), context.Resolve<AssetManager>(),
-            context.Resolve<platform::IAssetCatalogue>(), context.Resolve<engine::Resources>()});
-    });
 }
 
 engine::Context* Application::SceneContext(const std::string& sceneName) const {
@@ -213,19 +122,13 @@ void Application::RegisterScenes() {
     };
     engine::Resources& resources = *_resources;
     scene(SceneNames::PRELOADING, false,
-          [](engine::Context& c, engine::Scene&) { c.Bind<PreloadingInitializer>(); });
-    scene(SceneNames::LOADING, true, [&resources](engine::Context& c, engine::Scene& s) {
-        ui::InstallViewFramework(c, s, resources);
-        c.Bind<LoadingInitializer>().NonLazy();
-    });
-    scene(SceneNames::LOBBY, true, [&resources](engine::Context& c, engine::Scene& s) {
-        ui::InstallViewFramework(c, s, resources);
-        c.Bind<LobbyInitializer>().NonLazy();
-    });
-    scene(SceneNames::GAMEPLAY, true, [&resources](engine::Context& c, engine::Scene& s) {
-        ui::InstallViewFramework(c, s, resources);
-        c.Bind<GameplayInitializer>().NonLazy();
-    });
+          [](engine::Context& c, engine::Scene&) { InstallPreloadingScene(c); });
+    scene(SceneNames::LOADING, true,
+          [&resources](engine::Context& c, engine::Scene& s) { InstallLoadingScene(c, s, resources); });
+    scene(SceneNames::LOBBY, true,
+          [&resources](engine::Context& c, engine::Scene& s) { InstallLobbyScene(c, s, resources); });
+    scene(SceneNames::GAMEPLAY, true,
+          [&resources](engine::Context& c, engine::Scene& s) { InstallGameplayScene(c, s, resources); });
 }
 
 } // namespace cardroom::app

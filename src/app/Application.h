@@ -64,7 +64,6 @@ public:
 
 private:
     void InstallEngineBindings();
-    void InstallApplicationBindings();
     void RegisterScenes();
 
     engine::World& _world;

@@ -72,7 +72,7 @@ void SoundManager::Start() {
             });
 }
 
-void SoundManager::Stop() {
+void SoundManager::Dispose() {
     _disposables.Dispose();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subscription.h"
 #include "lobby/ISoundManager.h"
 #include "ui/Behaviour.h"
@@ -27,7 +28,7 @@ namespace cardroom::lobby {
 // "popupShow", "popupHide", "settingsOn", "settingsOff", "gameplayLoading", "cardPlayed", "lobbyMusic",
 // "gameplayMusic"). The player's music and effects switches enable the two sources; a card laid as an attack
 // or a defence plays the card sound. Main thread only.
-class SoundManager final : public ui::Behaviour, public ISoundManager {
+class SoundManager final : public ui::Behaviour, public ISoundManager, public engine::IDisposable {
 public:
     static constexpr const char* RESOURCE_PATH = "SoundManager";
 
@@ -35,7 +36,8 @@ public:
     void Construct(session::ISettingsModel& settingsModel, net::NetworkService& networkService,
                    app::AssetManager& assetManager);
     void Start();
-    void Stop();
+    // Ends the subscriptions (the application context does it when it ends).
+    void Dispose() override;
 
     void PlayLogoSound() override;
     void PlayShowPopup() override;

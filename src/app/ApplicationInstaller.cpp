@@ -1,0 +1,96 @@
+#include "app/ApplicationInstaller.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/AssetManager.h"
+#include "app/LoadingProgressView.h"
+#include "app/SceneInitializer.h"
+#include "app/SceneLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/keystore/SecretBoxKeyStore.h"
+#include "engine/platform/ApplicationEvents.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/transport/Transport.h"
+#include "lobby/SoundManager.h"
+#include "match/InGameModel.h"
+#include "match/RoomService.h"
+#include "net/NetworkService.h"
+#include "net/WebsocketAuthTokenStore.h"
+#include "reporting/AnalyticsEventLogger.h"
+#include "session/ProfileModel.h"
+#include "session/SettingsModel.h"
+
+namespace cardroom::app {
+
+// In this order: the in-game model, the analytics logger, the asset manager, the profile model, (the store
+// model), the settings model, (the wheel model), the services (session, store, rooms), the loading view,
+// the scene loader, the network service, the sound manager, (the particles animator).
+void ApplicationInstaller::InstallBindings(engine::Context& c) const {
+    c.Bind<match::InGameModel>();
+    c.Bind<reporting::AnalyticsEventLogger>()
+        .FromFactory([](engine::Context& context) {
+            auto& profile = context.Resolve<session::IProfileModel>();
+            return std::make_shared<reporting::AnalyticsEventLogger>([&profile] { return profile.UserId(); });
+        })
+        .As<reporting::IAnalyticsEventLogger>()
+        .NonLazy();
+    c.Bind<AssetManager>().NonLazy();
+    c.Bind<session::ProfileModel>().As<session::IProfileModel>().NonLazy();
+    c.Bind<session::SettingsModel>().As<session::ISettingsModel>();
+    c.Bind<match::RoomService>()
+        .FromFactory([](engine::Context& context) {
+            auto& profile = context.Resolve<session::IProfileModel>();
+            return std::make_shared<match::RoomService>(context.Resolve<net::NetworkService>(),
+                                                        [&profile] { return profile.UserId(); });
+        })
+        .NonLazy();
+    c.Bind<LoadingProgressView>().FromFactory([](engine::Context& context) {
+        auto view = InstantiateResource<LoadingProgressView>(context.Resolve<engine::Resources>(),
+                                                             LoadingProgressView::RESOURCE_PATH);
+        view->Construct(context.Resolve<lobby::ISoundManager>(), context.Resolve<engine::FrameLoop>());
+        return view;
+    });
+    c.Bind<SceneLoader>().As<ISceneLoader>().NonLazy();
+    c.Bind<net::NetworkService>()
+        .FromFactory([settings = settings, transport = transport](engine::Context& context) {
+            net::NetworkServiceOptions options;
+            const auto& server = settings.server;
+            options.host = server.port == 443 ? server.host : server.host + ":" + std::to_string(server.port);
+            auto preferences = std::make_shared<engine::KeyValueStore>(engine::DataDirectory::Path() /
+                                                                       engine::KeyValueStore::kFileName);
+            auto keys = std::make_shared<engine::SecretBoxKeyStore>(engine::DataDirectory::Path() /
+                                                                    engine::SecretBoxKeyStore::FileName);
+            options.websocket.authTokens = std::make_shared<net::WebsocketAuthTokenStore>(preferences, keys);
+            options.websocket.applicationEvents = &context.Resolve<engine::ApplicationEvents>();
+            if (transport != nullptr) {
+                options.http = transport->Http();
+                options.websocket.transport = transport->WebSockets();
+            }
+            auto& profile = context.Resolve<session::IProfileModel>();
+            options.userId = [&profile] { return profile.UserId(); };
+            return std::make_shared<net::NetworkService>(std::move(options));
+        })
+        .NonLazy();
+    c.Bind<lobby::SoundManager>()
+        .FromFactory([](engine::Context& context) {
+            auto manager = InstantiateResource<lobby::SoundManager>(context.Resolve<engine::Resources>(),
+                                                                    lobby::SoundManager::RESOURCE_PATH);
+            manager->Construct(context.Resolve<session::ISettingsModel>(),
+                               context.Resolve<net::NetworkService>(), context.Resolve<AssetManager>());
+            manager->Start();
+            return manager;
+        })
+        .As<lobby::ISoundManager>();
+    // What every scene initializer is given.
+    c.Bind<SceneAssetServices>().FromFactory([](engine::Context& context) {
+        return std::make_shared<SceneAssetServices>(SceneAssetServices{
+            context.Resolve<LoadingProgressView>(), context.Resolve<AssetManager>(),
+            context.Resolve<platform::IAssetCatalogue>(), context.Resolve<engine::Resources>()});
+    });
+}
+
+} // namespace cardroom::app

@@ -1,0 +1,41 @@
+#include "app/scenes/SceneInstallers.h"
+
+#include "app/ISceneLoader.h"
+#include "app/scenes/GameplayInitializer.h"
+#include "app/scenes/LoadingInitializer.h"
+#include "app/scenes/LobbyInitializer.h"
+#include "app/scenes/PreloadingInitializer.h"
+#include "engine/di/Context.h"
+#include "engine/runtime/TimerScheduler.h"
+#include "engine/settings/Settings.h"
+#include "net/NetworkService.h"
+#include "session/ISettingsModel.h"
+#include "ui/ViewFrameworkInstaller.h"
+
+namespace cardroom::app {
+
+void InstallPreloadingScene(engine::Context& context) {
+    context.Bind<PreloadingInitializer>();
+}
+
+// The view framework, then (the sign-in data mapper), then the initializer.
+void InstallLoadingScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
+    ui::InstallViewFramework(context, scene, resources);
+    context.Bind<LoadingInitializer>().NonLazy();
+}
+
+// The view framework, (the wheel service, the lobby model), the initializer, (the store item factory, the
+// notification, level-up, ad and offer bindings).
+void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
+    ui::InstallViewFramework(context, scene, resources);
+    context.Bind<LobbyInitializer>().NonLazy();
+}
+
+// The view framework, (the messaging model, the gameplay model, the game service, the card pool, the table
+// controller), the initializer, (the store item factory, the connection checker).
+void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
+    ui::InstallViewFramework(context, scene, resources);
+    context.Bind<GameplayInitializer>().NonLazy();
+}
+
+} // namespace cardroom::app
