@@ -1,0 +1,235 @@
+#include "support/match/DirectMatchClient.h"
+#include "support/match/MatchDriver.h"
+#include "support/match/MatchServer.h"
+
+#include "match/RoomService.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+
+namespace cardroom::tests {
+namespace {
+
+using namespace std::chrono_literals;
+using match::PlayedCardType;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        out += "  " + line + "\n";
+    }
+    return out;
+}
+
+// One player against three bots at a small table of the real server, played by the match driver.
+class MatchIntegration : public ::testing::Test {
+protected:
+    explicit MatchIntegration(MatchServerOptions options = {}) : server(options) {}
+
+    void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
+
+    void TearDown() override {
+        if (driver && HasFailure()) {
+            ADD_FAILURE() << "driver violations:\n" << Lines(driver->Violations());
+        }
+        driver.reset();
+        client.reset();
+    }
+
+    std::unique_ptr<DirectMatchClient> MakeClient(const std::string& identity) {
+        DirectMatchClientOptions options;
+        options.port = server.Port();
+        options.caFile = server.CaFile();
+        options.identity = identity;
+        options.debugSecret = MatchServer::DebugSecret;
+        return std::make_unique<DirectMatchClient>(host.loop, options);
+    }
+
+    // A new client process for `identity`: its layers, the driver, the sign-in and the welcome answer.
+    void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7) {
+        driver.reset();
+        client = MakeClient(identity);
+        driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
+        ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
+    }
+
+    // Plays on until `count` PlayedCard messages of the current game have been checked.
+    void PlayUntilMoves(int count) {
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->CurrentGame().playedCards >= count; }, 15s))
+            << Lines(driver->Violations());
+    }
+
+    MatchServer server;
+    RealTimeLoop host;
+    std::unique_ptr<DirectMatchClient> client;
+    std::unique_ptr<MatchDriver> driver;
+};
+
+TEST_F(MatchIntegration, AWholeGameFromTheRoomRequestToTheGameEndKeepsTheModelEqualToTheServer) {
+    StartClient();
+    const auto goldBefore = driver->Gold();
+
+    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+
+    ASSERT_EQ(driver->FinishedGames().size(), 1u);
+    const auto& game = driver->FinishedGames().back();
+    EXPECT_TRUE(game.gameEnd.has_value());
+    EXPECT_TRUE(game.sawGameEndedRoundEnd);
+    EXPECT_GT(game.playedCards, 10);
+    EXPECT_EQ(driver->PlayedCardsChecked(), game.playedCards);
+    EXPECT_GT(driver->HandsChecked(), game.playedCards);
+    ASSERT_FALSE(game.ownMoves.empty());
+    for (const auto& move : game.ownMoves) {
+        EXPECT_TRUE(move.confirmed) << match::PlayedCardTypeName(move.type) << " " << move.card;
+        EXPECT_TRUE(move.shownAtOnce) << match::PlayedCardTypeName(move.type) << " " << move.card;
+    }
+    // The stake went into the pot and the prize came back; the lobby's count is the server's.
+    EXPECT_EQ(game.goldBefore, goldBefore);
+    EXPECT_EQ(game.goldAfter, goldBefore - 100 + game.gameEnd->prize.gold);
+    EXPECT_EQ(driver->CurrentPhase(), MatchDriver::Phase::Lobby);
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+TEST_F(MatchIntegration, TheOwnAttackIsShownAtOnceAndReplacedByTheServersTableWithoutTouchingTheHandTwice) {
+    StartClient("player-attack", 11);
+
+    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+
+    int attacks = 0;
+    for (const auto& move : driver->FinishedGames().back().ownMoves) {
+        if (move.type != PlayedCardType::Attack) {
+            continue;
+        }
+        ++attacks;
+        EXPECT_TRUE(move.shownAtOnce) << move.card;
+        EXPECT_TRUE(move.confirmed) << move.card;
+        EXPECT_EQ(move.handNotificationsUntilConfirmed, 1) << move.card;
+        EXPECT_EQ(move.modelTableAfterConfirm, move.serverTable) << move.card;
+        ASSERT_FALSE(move.serverTable.empty());
+    }
+    EXPECT_GT(attacks, 0);
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+TEST_F(MatchIntegration, AReturnFromTheBackgroundMidGameRestoresTheServersTable) {
+    StartClient("player-background", 3);
+    ASSERT_TRUE(driver->FindRoom());
+    PlayUntilMoves(6);
+
+    driver->GoToBackground();
+    driver->RunFor(300ms);
+    driver->ReturnFromBackground();
+
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->ReconnectStatesChecked() == 1; }, 10s))
+        << Lines(driver->Violations());
+    EXPECT_EQ(driver->ReconnectsRaised(), 1);
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+    // The resumed match plays on to its end.
+    ASSERT_TRUE(driver->PlayUntilMatchOver(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->LeaveToLobby());
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+// Bots that think a little, so that the room is left before they open the next round.
+class MatchWithSlowBots : public MatchIntegration {
+protected:
+    MatchWithSlowBots()
+        : MatchIntegration(MatchServerOptions{150ms, 50ms, 4000ms, false, std::nullopt, "info"}) {}
+};
+
+TEST_F(MatchWithSlowBots, AReturnFromTheBackgroundAfterARoundEndedPlaysOnTheResumedTable) {
+    StartClient("player-round-end", 5);
+    // Away right after a round ended with the player as the next round's defender: the bots open the next
+    // round meanwhile, and the player meets their attack on the resumed table.
+    bool away = false;
+    driver->OnPlayedCard([&](const engine::json::Value& raw) {
+        const auto& next = raw["nextUserData"];
+        if (!away && raw["roundEndData"].is_object() && !raw["roundEndData"].value("gameEnded", false) &&
+            next.value("defender", "") == driver->UserId() &&
+            next.value("nextUser", "") != driver->UserId()) {
+            away = true;
+            driver->GoToBackground();
+        }
+    });
+    ASSERT_TRUE(driver->FindRoom());
+    ASSERT_TRUE(driver->RunUntil([&] { return away || driver->IsMatchOver(); }, 25s));
+    if (!away) {
+        GTEST_SKIP() << "the player was never the defender of a next round in this game";
+    }
+    driver->RunFor(500ms);
+    driver->ReturnFromBackground();
+
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->ReconnectStatesChecked() == 1; }, 10s))
+        << Lines(driver->Violations());
+    const int resumedAt = driver->CurrentGame().playedCards;
+    ASSERT_TRUE(driver->RunUntil(
+        [&] { return driver->CurrentGame().playedCards >= resumedAt + 4 || driver->IsMatchOver(); }, 10s));
+    EXPECT_FALSE(driver->CurrentGame().ownMoves.empty());
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+TEST_F(MatchIntegration, AColdStartWithAMatchRunningResumesIt) {
+    StartClient("player-cold", 9);
+    ASSERT_TRUE(driver->FindRoom());
+    PlayUntilMoves(4);
+    const std::string room = client->Rooms().CurrentRoomId();
+
+    // The process ends mid-game and starts again with the same sign-in.
+    StartClient("player-cold", 10);
+
+    EXPECT_EQ(driver->WelcomesWithRoom(), 1);
+    EXPECT_EQ(driver->CurrentPhase(), MatchDriver::Phase::InMatch);
+    EXPECT_EQ(client->Rooms().CurrentRoomId(), room);
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->ReconnectStatesChecked() == 1; }, 10s))
+        << Lines(driver->Violations());
+    EXPECT_EQ(driver->ReconnectsRaised(), 1);
+    ASSERT_TRUE(driver->PlayUntilMatchOver(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->LeaveToLobby());
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+class MatchServerRestart : public MatchIntegration {
+protected:
+    MatchServerRestart()
+        : MatchIntegration(MatchServerOptions{0ms, 50ms, 4000ms, true, std::nullopt, "info"}) {}
+};
+
+TEST_F(MatchServerRestart, TheClientReconnectsToTheLobbyWithItsStakeRefunded) {
+    StartClient("player-restart", 13);
+    const auto goldAtStart = driver->Gold();
+    ASSERT_TRUE(driver->FindRoom());
+    EXPECT_EQ(driver->Gold(), goldAtStart - 100);
+    PlayUntilMoves(4);
+
+    ASSERT_TRUE(server.Stop(SIGKILL).has_value());
+    ASSERT_TRUE(server.Start()) << server.Log();
+
+    // The realtime channel finds the server again; its welcome names no room, so the client goes to the
+    // lobby, whose profile refresh shows the refunded stake.
+    ASSERT_TRUE(driver->RunUntil(
+        [&] { return driver->CurrentPhase() == MatchDriver::Phase::Lobby && driver->ProfileIsFresh(); }, 15s))
+        << Lines(driver->Violations()) << server.Log();
+    EXPECT_EQ(driver->Welcomes(), 2);
+    EXPECT_EQ(driver->Gold(), goldAtStart);
+    // The server's own figure, read by a second sign-in of the same player.
+    auto second = MakeClient("player-restart");
+    std::optional<std::int32_t> serverGold;
+    second->SignIn([&](const std::optional<net::AuthenticateResponseBody>& answer) {
+        if (answer && answer->playerCurrency) {
+            serverGold = answer->playerCurrency->gold;
+        }
+    });
+    ASSERT_TRUE(driver->RunUntil([&] { return serverGold.has_value(); }, 10s));
+    EXPECT_EQ(*serverGold, driver->Gold());
+    second.reset();
+
+    // The lobby plays on against the restarted server.
+    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+} // namespace
+} // namespace cardroom::tests

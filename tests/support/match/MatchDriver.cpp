@@ -1,0 +1,762 @@
+#include "support/match/MatchDriver.h"
+
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/FrameLoop.h"
+#include "match/RoomService.h"
+#include "net/NetworkService.h"
+#include "net/bodies/AllowPlayBody.h"
+#include "net/bodies/FindRoomBody.h"
+#include "net/bodies/PlayBody.h"
+#include "net/bodies/ValidCardsBody.h"
+#include "net/bodies/ValidCardsReceiveBody.h"
+#include "net/bodies/WelcomeUserCallbackBody.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+
+namespace cardroom::tests {
+
+namespace {
+
+using engine::json::Value;
+using match::PlayedCardType;
+using match::TurnDataCard;
+using Events = net::WebsocketHandlingEvents;
+using Clock = std::chrono::steady_clock;
+
+std::vector<TurnDataCard> TableOf(const Value& cards) {
+    std::vector<TurnDataCard> table;
+    if (cards.is_array()) {
+        for (const auto& entry : cards) {
+            table.push_back({entry.value("card", ""), entry.value("defendedBy", "")});
+        }
+    }
+    return table;
+}
+
+std::vector<std::string> CodesOf(const Value& codes) {
+    std::vector<std::string> out;
+    if (codes.is_array()) {
+        for (const auto& code : codes) {
+            out.push_back(code.is_string() ? code.get<std::string>() : code.dump());
+        }
+    }
+    return out;
+}
+
+std::string Text(const std::vector<std::string>& codes) {
+    std::string out = "[";
+    for (const auto& code : codes) {
+        out += (out.size() > 1 ? "," : "") + code;
+    }
+    return out + "]";
+}
+
+std::string Text(const std::vector<TurnDataCard>& table) {
+    std::string out = "[";
+    for (const auto& entry : table) {
+        out += (out.size() > 1 ? "," : "") + entry.card + "/" + entry.defendedBy;
+    }
+    return out + "]";
+}
+
+bool LaysCard(PlayedCardType type) {
+    return type == PlayedCardType::Attack || type == PlayedCardType::Defence ||
+           type == PlayedCardType::Swapped;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+struct MatchDriver::PendingMove {
+    OwnMove move;
+    Clock::time_point sentAt;
+    int handNotificationsAtSend = 0;
+    match::PlayedCardDataPtr playedByServerAtSend;
+    std::vector<TurnDataCard> tableAtSend;
+    bool roundEndedAtSend = false;
+};
+
+MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
+    : _client(client), _options(std::move(options)), _random(_options.seed) {
+    _client.Loop().SetExceptionHandler([this](std::string_view phase, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Violation("exception in " + std::string(phase) + ": " + e.what());
+        } catch (...) {
+            Violation("exception in " + std::string(phase));
+        }
+    });
+}
+
+MatchDriver::~MatchDriver() {
+    *_alive = false;
+    _returnDelay.Dispose();
+    _sceneSubscriptions.Dispose();
+    _subscriptions.Dispose();
+    _scene.reset();
+    _client.Loop().SetExceptionHandler(nullptr);
+}
+
+bool MatchDriver::Start(std::chrono::milliseconds timeout) {
+    auto& network = _client.Network();
+    std::weak_ptr<bool> alive = _alive;
+    // The server's side, as it came off the wire: raised on the transport thread after the event's stream was
+    // set, so on the main thread it runs right after the game service applied that event.
+    _subscriptions += network.OnReceivedWebSocketEvent(
+        [this, alive](int eventId, const std::string& channel, const std::string& rawData) {
+            engine::MainThreadDispatcher::Main().Post([this, alive, eventId, channel, rawData] {
+                if (!alive.expired()) {
+                    OnRawEvent(eventId, channel, rawData);
+                }
+            });
+        });
+    _subscriptions += network.ObserveEvent<net::WelcomeUserCallbackBody>(Events::WelcomeUserCallback)
+                          .Subscribe([this](const auto& body) { OnWelcome(body->data.has_value()); });
+    _subscriptions +=
+        network.ObserveEvent<net::AllowPlayBody>(Events::AllowPlay).Subscribe([this](const auto& body) {
+            OnAllowPlay(body->allowPlay, body->message);
+        });
+    _subscriptions += network.ObserveEvent<net::BaseWebsocketReceiveBody>(Events::ForceLeaveUser)
+                          .Subscribe([this](const auto&) { OnForceLeaveUser(); });
+    _subscriptions += _client.Rooms().OnReconnect([this] { ++_reconnectsRaised; });
+
+    bool signedIn = false;
+    bool answered = false;
+    _client.SignIn([&, alive](const std::optional<net::AuthenticateResponseBody>& answer) {
+        answered = true;
+        if (answer && !alive.expired()) {
+            signedIn = true;
+            _userId = answer->userId;
+            _gold = answer->playerCurrency ? answer->playerCurrency->gold : 0;
+        }
+    });
+    if (!RunUntil([&] { return answered; }, timeout) || !signedIn) {
+        Violation("the sign-in failed");
+        return false;
+    }
+    bool gotRooms = false;
+    auto rooms = _client.Rooms().OnGotRooms([&] { gotRooms = true; });
+    _client.Rooms().GetRooms();
+    _client.ConnectRealtime();
+    if (!RunUntil([&] { return gotRooms && _phase != Phase::Offline; }, timeout)) {
+        Violation("no room catalogue or no welcome answer after the sign-in");
+        return false;
+    }
+    return true;
+}
+
+bool MatchDriver::FindRoom(std::chrono::milliseconds timeout) {
+    if (_phase != Phase::Lobby) {
+        Violation("a room request outside the lobby");
+        return false;
+    }
+    if (_gold < _options.goldReserve) {
+        bool done = false;
+        _client.AddDebugGold([&](bool) { done = true; });
+        RunUntil([&] { return done; }, timeout);
+        _profileFresh = false;
+        RefreshGold([this] { _profileFresh = true; });
+        RunUntil([&] { return _profileFresh; }, timeout);
+    }
+    _game = GameRecord{};
+    _game.goldBefore = _gold;
+    _gameStart = Clock::now();
+    _allowed.reset();
+    _awaitingAllowPlay = true;
+    _client.Network().SendMessageUserChannel(net::FindRoomBody(_userId, _options.roomType));
+    if (!RunUntil([&] { return _allowed.has_value(); }, timeout)) {
+        _awaitingAllowPlay = false;
+        Violation("no AllowPlay answer to the room request");
+        return false;
+    }
+    return *_allowed;
+}
+
+bool MatchDriver::PlayUntilMatchOver(std::chrono::milliseconds timeout) {
+    return RunUntil([&] { return IsMatchOver() || _phase != Phase::InMatch; }, timeout) && IsMatchOver();
+}
+
+bool MatchDriver::LeaveToLobby(std::chrono::milliseconds timeout) {
+    if (_phase != Phase::InMatch) {
+        return _phase == Phase::Lobby;
+    }
+    _phase = Phase::Leaving;
+    _profileFresh = false;
+    _client.Rooms().LeaveRoom();
+    return RunUntil([&] { return _phase == Phase::Lobby && _profileFresh; }, timeout);
+}
+
+bool MatchDriver::PlayGame(std::chrono::milliseconds bound) {
+    const auto start = Clock::now();
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(1),
+                        bound - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+    };
+    const int index = static_cast<int>(_finished.size()) + 1;
+    if (!FindRoom(left())) {
+        Violation("game " + std::to_string(index) + ": the room request was not allowed");
+        return false;
+    }
+    if (!PlayUntilMatchOver(left())) {
+        std::ostringstream state;
+        if (auto* model = Model(); model && model->NextUserData().Value()) {
+            state << " (next user " << model->NextUserData().Value()->nextUser << ", " << _game.playedCards
+                  << " moves)";
+        }
+        Violation("game " + std::to_string(index) + " did not end within " + std::to_string(bound.count()) +
+                  " ms" + state.str());
+        return false;
+    }
+    if (!LeaveToLobby(left())) {
+        Violation("game " + std::to_string(index) + ": no way back to the lobby");
+        return false;
+    }
+    return true;
+}
+
+void MatchDriver::GoToBackground() {
+    _inBackground = true;
+    _client.Loop().NotifyApplicationPause(true);
+    if (_phase != Phase::InMatch) {
+        return;
+    }
+    // The gameplay controller's pause: the room channels are left and every stream is emptied.
+    _client.Network().UnsubscribeRoomChannel();
+    _client.Network().ClearEventStream();
+    if (_pending) {
+        _game.ownMoves.push_back(_pending->move);
+        _pending.reset();
+    }
+    _validCardsRequests = 0;
+}
+
+void MatchDriver::ReturnFromBackground() {
+    _inBackground = false;
+    _client.Loop().NotifyApplicationPause(false);
+    auto* model = Model();
+    if (!model || _game.gameEnd || model->IsGameEnded()) {
+        return;
+    }
+    // Three frames later the room is subscribed again as a reconnect.
+    _returnDelay = _client.Loop().Timers().AfterFrames(3, [this] { _client.Rooms().Reconnect(); });
+}
+
+bool MatchDriver::RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    return _client.Loop().RunUntil(condition, engine::Seconds(timeout));
+}
+
+void MatchDriver::RunFor(std::chrono::milliseconds duration) {
+    _client.Loop().RunFor(engine::Seconds(duration));
+}
+
+bool MatchDriver::IsMatchOver() const {
+    return _matchOver && _game.gameEnd.has_value();
+}
+
+match::IGameplayModel* MatchDriver::Model() {
+    return _scene ? &_scene->Model() : nullptr;
+}
+
+void MatchDriver::OnRawEvent(int eventId, const std::string& channel, const std::string& rawData) {
+    (void)channel;
+    switch (static_cast<Events>(eventId)) {
+    case Events::PlayedCard:
+        CheckPlayedCard(rawData);
+        break;
+    case Events::GetCards:
+        CheckGetCards(rawData);
+        break;
+    case Events::ReconnectGameState:
+        CheckReconnectState(rawData);
+        break;
+    case Events::GameEndData:
+        CheckGameEnd(rawData);
+        break;
+    default:
+        break;
+    }
+}
+
+void MatchDriver::CheckPlayedCard(const std::string& rawData) {
+    auto* model = Model();
+    if (!model || _inBackground) {
+        return;
+    }
+    const auto raw = Value::parse(rawData, nullptr, false);
+    const auto& played = raw["playedCardData"];
+    const auto& next = raw["nextUserData"];
+    const std::string mover = played.value("userId", "");
+    const auto serverTable = TableOf(raw["turnData"]);
+    const bool roundEnded = raw.contains("roundEndData") && raw["roundEndData"].is_object();
+    ++_game.playedCards;
+    ++_playedCardsChecked;
+    const std::string where =
+        "after PlayedCard " + std::to_string(raw.value("actionIndex", -1)) + " by " + mover;
+
+    if (Table() != serverTable) {
+        Violation(where + ": the table is " + Text(Table()) + ", the server's " + Text(serverTable));
+    }
+    if (model->CurrentPlayingUser().Value() != mover) {
+        Violation(where + ": the current player is " + model->CurrentPlayingUser().Value());
+    }
+    const auto nextUser = model->NextUserData().Value();
+    if (!nextUser || nextUser->nextUser != next.value("nextUser", "") ||
+        nextUser->defender != next.value("defender", "")) {
+        Violation(where + ": the next user is not the server's " + next.dump());
+    }
+    const auto deck = model->DeckData().Value();
+    if (!deck || deck->deckCount != raw["deckData"].value("deckCount", -1)) {
+        Violation(where + ": the deck is not the server's " + raw["deckData"].dump());
+    }
+    if (mover == _userId) {
+        const auto type = static_cast<PlayedCardType>(played.value("type", 0));
+        if (!_pending) {
+            // The server plays the seat itself only when the player's time ran out, as after a long absence.
+            if (!_game.resumed) {
+                Violation(where + ": a move of the player that the player did not send");
+            }
+        } else {
+            auto& move = _pending->move;
+            if (move.type != type || (LaysCard(type) && move.card != played.value("card", ""))) {
+                Violation(where + ": the server confirmed " + played.dump() + " for the sent " +
+                          match::PlayedCardTypeName(move.type) + " " + move.card);
+            }
+            move.confirmed = true;
+            move.confirmMilliseconds = MillisecondsSince(_pending->sentAt);
+            move.handNotificationsUntilConfirmed = _handNotifications - _pending->handNotificationsAtSend;
+            move.serverTable = serverTable;
+            move.modelTableAfterConfirm = Table();
+            const int expected = LaysCard(move.type) ? 1 : 0;
+            if (move.handNotificationsUntilConfirmed != expected) {
+                Violation(where + ": the hand changed " +
+                          std::to_string(move.handNotificationsUntilConfirmed) +
+                          " times for the move, expected " + std::to_string(expected));
+            }
+            _confirmLatencies.push_back(move.confirmMilliseconds);
+            _game.ownMoves.push_back(move);
+            _pending.reset();
+        }
+    }
+    if (_haveServerHand) {
+        auto expected = _serverHand;
+        for (const auto& laid : _laidSinceServerHand) {
+            expected.erase(std::remove(expected.begin(), expected.end(), laid), expected.end());
+        }
+        ++_handsChecked;
+        if (Hand() != expected) {
+            Violation(where + ": the hand is " + Text(Hand()) + ", the server's " + Text(expected));
+        }
+    }
+    _serverTable = serverTable;
+    _serverRoundEnded = roundEnded;
+    if (roundEnded && raw["roundEndData"].value("gameEnded", false)) {
+        _game.sawGameEndedRoundEnd = true;
+    }
+    if (_playedCardHook) {
+        _playedCardHook(raw);
+    }
+}
+
+void MatchDriver::CheckGetCards(const std::string& rawData) {
+    const auto raw = Value::parse(rawData, nullptr, false);
+    _serverHand = CodesOf(raw["cards"]);
+    _haveServerHand = true;
+    _laidSinceServerHand.clear();
+    if (Model() && !_inBackground) {
+        ++_handsChecked;
+        if (Hand() != _serverHand) {
+            Violation("after GetCards the hand is " + Text(Hand()) + ", the server's " + Text(_serverHand));
+        }
+    }
+}
+
+void MatchDriver::CheckReconnectState(const std::string& rawData) {
+    const auto raw = Value::parse(rawData, nullptr, false);
+    const auto& data = raw["data"];
+    if (!data.is_object()) {
+        return;
+    }
+    _serverHand = CodesOf(data["userCards"]);
+    _haveServerHand = true;
+    _laidSinceServerHand.clear();
+    _serverTable = TableOf(data["attackCards"]);
+    _serverRoundEnded = false;
+    if (_pending) {
+        // The server answers a refused move with the whole table.
+        Violation("the server refused the move " + match::PlayedCardTypeName(_pending->move.type) + " " +
+                  _pending->move.card + " (" + _pending->move.target + ")");
+        _game.ownMoves.push_back(_pending->move);
+        _pending.reset();
+    }
+    auto* model = Model();
+    if (!model) {
+        return;
+    }
+    ++_reconnectStatesChecked;
+    _game.resumed = true;
+    const std::string where = "after ReconnectGameState";
+    if (Hand() != _serverHand) {
+        Violation(where + ": the hand is " + Text(Hand()) + ", the server's " + Text(_serverHand));
+    }
+    if (Table() != _serverTable) {
+        Violation(where + ": the table is " + Text(Table()) + ", the server's " + Text(_serverTable));
+    }
+    const auto next = model->NextUserData().Value();
+    if (!next || next->nextUser != data.value("nextUser", "") ||
+        next->defender != data.value("defender", "") || next->attackers != CodesOf(data["attackers"]) ||
+        next->timeout != data.value("timeout", -1.0f)) {
+        Violation(where + ": the next user is not the server's");
+    }
+    const auto deck = model->DeckData().Value();
+    if (!deck || deck->deckCount != data.value("deck", -1) || deck->trump != data.value("trump", "")) {
+        Violation(where + ": the deck is not the server's");
+    }
+    std::vector<std::string> valid;
+    if (auto cards = model->ValidCards().Value()) {
+        for (const auto& card : *cards) {
+            valid.push_back(card.card);
+        }
+    }
+    std::vector<std::string> serverValid;
+    for (const auto& card : data["validCards"]) {
+        serverValid.push_back(card.value("card", ""));
+    }
+    if (valid != serverValid) {
+        Violation(where + ": the playable cards are " + Text(valid) + ", the server's " + Text(serverValid));
+    }
+    const auto users = model->UsersInfo().Value();
+    if (!users || users->size() != data["usersInfo"].size()) {
+        Violation(where + ": the players are not the server's");
+    }
+}
+
+void MatchDriver::CheckGameEnd(const std::string& rawData) {
+    auto* model = Model();
+    if (!model) {
+        return;
+    }
+    const auto raw = Value::parse(rawData, nullptr, false);
+    const auto end = model->GameEndData().Value();
+    if (!end || end->position != raw.value("position", -1) ||
+        end->prize.gold != raw["prize"].value("gold", -1)) {
+        Violation("after GameEndData the model's result is not the server's " + rawData);
+    }
+}
+
+void MatchDriver::OnWelcome(bool namesRoom) {
+    ++_welcomes;
+    if (namesRoom) {
+        ++_welcomesWithRoom;
+        // The loading scene loads the gameplay scene; the room service resumes the match.
+        if (_phase != Phase::InMatch) {
+            _game = GameRecord{};
+            _game.goldBefore = _gold;
+            _game.resumed = true;
+            _gameStart = Clock::now();
+            OpenScene();
+        }
+        return;
+    }
+    if (_phase == Phase::InMatch || _phase == Phase::Leaving) {
+        // The server holds no match for the player any more (it was restarted): back to the lobby.
+        CloseScene();
+        _client.Network().ClearEventStream();
+        _finished.push_back(_game);
+    }
+    _phase = Phase::Lobby;
+    _profileFresh = false;
+    RefreshGold([this] { _profileFresh = true; });
+}
+
+void MatchDriver::OnAllowPlay(bool allowed, std::int32_t message) {
+    if (!_awaitingAllowPlay) {
+        return;
+    }
+    _awaitingAllowPlay = false;
+    _allowed = allowed;
+    if (!allowed) {
+        engine::Log::Warning("The room request was refused with message " + std::to_string(message));
+        return;
+    }
+    if (const auto* room = _client.Rooms().RoomByType().Find(_options.roomType);
+        room && room->currency == "gold") {
+        _gold -= room->amount;
+    }
+    // The lobby empties the stream before it loads the gameplay scene.
+    _client.Network().EventStreamOf(Events::AllowPlay).SetValue(nullptr);
+    OpenScene();
+}
+
+void MatchDriver::OnForceLeaveUser() {
+    if (_phase != Phase::InMatch && _phase != Phase::Leaving) {
+        return;
+    }
+    // The gameplay controller: close the screen, empty every stream, load the lobby.
+    CloseScene();
+    _client.Network().ClearEventStream();
+    _phase = Phase::Lobby;
+    _game.seconds = std::chrono::duration<double>(Clock::now() - _gameStart).count();
+    _finished.push_back(_game);
+    _profileFresh = false;
+    RefreshGold([this] {
+        _finished.back().goldAfter = _gold;
+        _profileFresh = true;
+    });
+}
+
+void MatchDriver::OpenScene() {
+    CloseScene();
+    _scene = _client.OpenGameplayScene();
+    _phase = Phase::InMatch;
+    _matchOver = false;
+    _haveServerHand = false;
+    _serverHand.clear();
+    _laidSinceServerHand.clear();
+    _serverTable.clear();
+    _serverRoundEnded = false;
+    _validCardsRequests = 0;
+    _handNotifications = 0;
+    auto& model = _scene->Model();
+    auto& network = _client.Network();
+    // Subscribed after the game service, so each of these runs after it applied the same value.
+    _sceneSubscriptions +=
+        model.CardData().Subscribe([this](const match::UserCardDataPtr&) { ++_handNotifications; });
+    _sceneSubscriptions +=
+        model.NextUserData().ObserveOnMainThread().Subscribe([this](const match::NextUserDataPtr& next) {
+            if (next) {
+                OnNextUser();
+            }
+        });
+    _sceneSubscriptions +=
+        network.ObserveEvent<net::ValidCardsReceiveBody>(Events::ValidCards).Subscribe([this](const auto&) {
+            OnValidCardsAnswer();
+        });
+    _sceneSubscriptions +=
+        model.PlayedCardByClient().ObserveOnMainThread().Subscribe([this](const match::PlayBodyPtr& body) {
+            if (body) {
+                OnOwnMoveApplied(*body);
+            }
+        });
+    _sceneSubscriptions +=
+        model.RoundEndData().ObserveOnMainThread().Subscribe([this](const match::RoundEndDataPtr& end) {
+            if (end && end->gameEnded) {
+                OnRoundEnd();
+            }
+        });
+    _sceneSubscriptions +=
+        model.GameEndData().ObserveOnMainThread().Subscribe([this](const match::GameEndDataPtr& end) {
+            if (end) {
+                _game.gameEnd = *end;
+            }
+        });
+}
+
+void MatchDriver::CloseScene() {
+    _returnDelay.Dispose();
+    _sceneSubscriptions.Dispose();
+    _scene.reset();
+    _pending.reset();
+    _validCardsRequests = 0;
+}
+
+void MatchDriver::OnNextUser() {
+    auto* model = Model();
+    if (!model || _inBackground || _matchOver || _pending) {
+        return;
+    }
+    const auto next = model->NextUserData().Value();
+    if (!next || next->nextUser != _userId) {
+        return;
+    }
+    // The main seat asks for the playable cards when the move is the player's.
+    ++_validCardsRequests;
+    _client.Network().SendMessageUserChannel(net::ValidCardsBody(_client.Rooms().CurrentRoomId(), _userId));
+}
+
+void MatchDriver::OnValidCardsAnswer() {
+    if (_validCardsRequests == 0) {
+        return;
+    }
+    if (--_validCardsRequests > 0) {
+        return;
+    }
+    auto* model = Model();
+    if (!model || _inBackground || _matchOver || _pending) {
+        return;
+    }
+    const auto next = model->NextUserData().Value();
+    if (next && next->nextUser == _userId) {
+        ChooseAndSendMove();
+    }
+}
+
+void MatchDriver::ChooseAndSendMove() {
+    auto& model = *Model();
+    const auto next = model.NextUserData().Value();
+    const auto validCards = model.ValidCards().Value();
+    const std::vector<match::ValidCardData> valid =
+        validCards ? *validCards : std::vector<match::ValidCardData>();
+    const bool defending = next->defender == _userId;
+    const bool newRound = model.RoundEndData().Value() != nullptr || Table().empty();
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    const auto pick = [this](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(_random);
+    };
+
+    if (!defending) {
+        // The acting attacker: a tap on a playable card attacks with it; the pass button ends the attack.
+        if (valid.empty()) {
+            if (newRound) {
+                Violation("asked to open a round without a playable card");
+            }
+            SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Pass);
+        } else if (newRound || chance(_random) < 0.6) {
+            SendCardPlayMessage(valid[pick(valid.size())].card, "", PlayedCardType::Attack);
+        } else {
+            SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Pass);
+        }
+        return;
+    }
+    std::vector<const match::ValidCardData*> playable;
+    for (const auto& card : valid) {
+        if (card.canSwap || (card.targets && !card.targets->empty())) {
+            playable.push_back(&card);
+        }
+    }
+    if (playable.empty() || chance(_random) < 0.1) {
+        SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Take);
+        return;
+    }
+    const auto& card = *playable[pick(playable.size())];
+    const bool hasTargets = card.targets && !card.targets->empty();
+    if (card.canSwap && (!hasTargets || chance(_random) < 0.5)) {
+        // The swap slot.
+        SendCardPlayMessage(card.card, "", PlayedCardType::Swapped);
+    } else {
+        // One target is played at once; of several the player taps one on the table.
+        SendCardPlayMessage(card.card, (*card.targets)[pick(card.targets->size())], PlayedCardType::Defence);
+    }
+}
+
+void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
+                                      PlayedCardType type) {
+    auto& model = *Model();
+    auto body =
+        std::make_shared<const net::PlayBody>(card, target, _userId, _client.Rooms().CurrentRoomId(), type);
+    _pending = std::make_unique<PendingMove>();
+    _pending->move.type = type;
+    _pending->move.card = card.value_or("");
+    _pending->move.target = target.value_or("");
+    _pending->handNotificationsAtSend = _handNotifications;
+    _pending->playedByServerAtSend = model.PlayedCardByServer().Value();
+    _pending->tableAtSend = Table();
+    _pending->roundEndedAtSend = model.RoundEndData().Value() != nullptr;
+    if (card) {
+        _laidSinceServerHand.push_back(*card);
+    }
+    // The gameplay controller's order: the current player, the move into the model, then the publication.
+    model.CurrentPlayingUser().SetValue(_userId);
+    model.PlayedCardByClient().SetValue(body);
+    _pending->sentAt = Clock::now();
+    _client.Network().SendMessageRoomChannel(*body);
+}
+
+void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
+    auto* model = Model();
+    if (!model || !_pending || _pending->move.card != body.card.value_or("") ||
+        _pending->move.type != body.PlayedCardType()) {
+        return;
+    }
+    auto& pending = *_pending;
+    const auto table = Table();
+    const auto hand = Hand();
+    const auto& card = pending.move.card;
+    std::string fault;
+    if (model->PlayedCardByServer().Value() != pending.playedByServerAtSend) {
+        fault = "the server's answer came first";
+    } else if (LaysCard(pending.move.type) && std::find(hand.begin(), hand.end(), card) != hand.end()) {
+        fault = "the card is still in the hand";
+    } else {
+        switch (pending.move.type) {
+        case PlayedCardType::Attack:
+        case PlayedCardType::Swapped: {
+            const std::size_t before = pending.roundEndedAtSend ? 0 : pending.tableAtSend.size();
+            if (table.size() != before + 1 || !(table.back() == TurnDataCard{card, ""})) {
+                fault = "the table is " + Text(table);
+            }
+            break;
+        }
+        case PlayedCardType::Defence: {
+            const auto beaten = std::find_if(table.begin(), table.end(), [&](const TurnDataCard& entry) {
+                return entry.card == pending.move.target;
+            });
+            if (beaten == table.end() || beaten->defendedBy != card) {
+                fault = "the table is " + Text(table);
+            }
+            break;
+        }
+        default:
+            if (table != pending.tableAtSend) {
+                fault = "the table changed to " + Text(table);
+            }
+            break;
+        }
+    }
+    pending.move.shownAtOnce = fault.empty();
+    if (!fault.empty()) {
+        Violation("the own move " + match::PlayedCardTypeName(pending.move.type) + " " + card + " (" +
+                  pending.move.target + ") was not shown at once: " + fault);
+    }
+}
+
+void MatchDriver::OnRoundEnd() {
+    if (_matchOver) {
+        return;
+    }
+    // The match is over: the room channels are left and the model marked; the replay pop-up follows the
+    // result pop-up.
+    _matchOver = true;
+    _client.Network().UnsubscribeRoomChannel();
+    Model()->SetIsGameEnded(true);
+}
+
+void MatchDriver::RefreshGold(std::function<void()> then) {
+    std::weak_ptr<bool> alive = _alive;
+    _client.RefreshProfile([this, alive, then](const std::optional<net::UpdateUserResponseBody>& profile) {
+        if (alive.expired()) {
+            return;
+        }
+        if (profile) {
+            _gold = profile->gold;
+        } else {
+            Violation("the profile refresh failed");
+        }
+        then();
+    });
+}
+
+void MatchDriver::Violation(std::string text) {
+    engine::Log::Error("Match driver: " + text);
+    _violations.push_back(std::move(text));
+}
+
+std::vector<std::string> MatchDriver::Hand() {
+    auto* model = Model();
+    auto hand = model ? model->CardData().Value() : nullptr;
+    return hand ? hand->cards : std::vector<std::string>();
+}
+
+std::vector<TurnDataCard> MatchDriver::Table() {
+    auto* model = Model();
+    auto table = model ? model->TurnData().Value() : nullptr;
+    return table ? *table : std::vector<TurnDataCard>();
+}
+
+} // namespace cardroom::tests

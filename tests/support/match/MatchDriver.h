@@ -1,0 +1,221 @@
+#pragma once
+
+// The headless match driver: one player's side of matches against the local server, played the way the
+// client's lobby and gameplay screen play them, with the server's messages checked against the gameplay
+// model after every one.
+//
+// It is built on the client's layers directly (DirectMatchClient) because the application context does not
+// exist yet. When it does, swap DirectMatchClient for an IMatchClient that builds app::Application on the
+// headless backend and takes from it: Loop() = the application's frame loop, Network() and Rooms() = the
+// application context's NetworkService and RoomService, SignIn() = the session service's editor sign-in
+// (UserId from the profile model), RefreshProfile() = the profile model's refresh, and OpenGameplayScene() =
+// loading the gameplay scene and resolving IGameplayModel from its scene context (GameService and
+// ConnectionChecker come with it). The driver itself does not change.
+
+#include "engine/json/Json.h"
+#include "engine/reactive/Subscription.h"
+#include "match/records/PlayedCardType.h"
+#include "match/records/TurnDataCard.h"
+#include "net/bodies/GameEndBody.h"
+#include "support/match/MatchClient.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace cardroom::net {
+struct PlayBody;
+}
+
+namespace cardroom::tests {
+
+struct MatchDriverOptions {
+    std::string roomType = "small";
+    // The driver's choices between the moves the rules allow (which card, defend or take, add or pass).
+    std::uint64_t seed = 1;
+    // Below this much gold the lobby tops the profile up with the debug gold before asking for a table.
+    std::int32_t goldReserve = 0;
+};
+
+// One move the player made, and what the client showed of it.
+struct OwnMove {
+    match::PlayedCardType type = match::PlayedCardType::Attack;
+    std::string card;
+    std::string target;
+    // Before the server answered, the table and the hand showed the move.
+    bool shownAtOnce = false;
+    // The server's PlayedCard for it reached the model.
+    bool confirmed = false;
+    // Notifications of the hand from the move until the server's confirmation had been applied.
+    int handNotificationsUntilConfirmed = -1;
+    // From the publication of the move to the server's PlayedCard applied to the model.
+    double confirmMilliseconds = 0;
+    // The table the server confirmed (its turnData), and the model's table right after.
+    std::vector<match::TurnDataCard> serverTable;
+    std::vector<match::TurnDataCard> modelTableAfterConfirm;
+};
+
+// One game from the room request back to the lobby.
+struct GameRecord {
+    std::string roomId;
+    int playedCards = 0;
+    std::vector<OwnMove> ownMoves;
+    std::optional<net::GameEndBody> gameEnd;
+    bool sawGameEndedRoundEnd = false;
+    // The match was resumed from the server's whole table (a reconnect) at least once.
+    bool resumed = false;
+    std::int32_t goldBefore = 0;
+    std::int32_t goldAfter = 0;
+    double seconds = 0;
+};
+
+class MatchDriver {
+public:
+    enum class Phase {
+        Offline, // not signed in, or the realtime channel has not welcomed the player yet
+        Lobby,   // no gameplay scene
+        InMatch, // the gameplay scene is open (waiting for the deal, playing, or the match is over)
+        Leaving, // the leave message is sent; ForceLeaveUser takes the player back to the lobby
+    };
+
+    MatchDriver(IMatchClient& client, MatchDriverOptions options = {});
+    ~MatchDriver();
+    MatchDriver(const MatchDriver&) = delete;
+    MatchDriver& operator=(const MatchDriver&) = delete;
+
+    // Signs in, opens the realtime channel and waits for the welcome answer: the lobby when the player is
+    // in no room, the gameplay scene (resuming the match) when the answer names one.
+    bool Start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // The lobby's room request (FindRoomBody); the gameplay scene opens when the server allows it. False
+    // when refused or not answered.
+    bool FindRoom(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Plays until this player's GameEndData and the round end with gameEnded have both come.
+    bool PlayUntilMatchOver(std::chrono::milliseconds timeout);
+    // The replay pop-up's leave: the leave message, ForceLeaveUser, the lobby, and the profile refresh.
+    bool LeaveToLobby(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // FindRoom, PlayUntilMatchOver and LeaveToLobby; the record is that of CurrentGame().
+    bool PlayGame(std::chrono::milliseconds bound);
+
+    // The application goes to the background and returns, as the gameplay controller handles it.
+    void GoToBackground();
+    void ReturnFromBackground();
+
+    // Runs the client's main loop until `condition` holds or the time is up.
+    bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    void RunFor(std::chrono::milliseconds duration);
+
+    // Called after each PlayedCard has been checked, with the server's message (tests use it to act at an
+    // exact point of a match).
+    using PlayedCardHook = std::function<void(const engine::json::Value& raw)>;
+    void OnPlayedCard(PlayedCardHook hook) { _playedCardHook = std::move(hook); }
+
+    Phase CurrentPhase() const { return _phase; }
+    bool InBackground() const { return _inBackground; }
+    bool IsMatchOver() const;
+    // The model of the open gameplay scene (null in the lobby).
+    match::IGameplayModel* Model();
+    const std::string& UserId() const { return _userId; }
+    // Gold as the lobby counts it: the profile's, less the stake when a table is allowed, refreshed from the
+    // server in the lobby.
+    std::int32_t Gold() const { return _gold; }
+    // The lobby has refreshed the profile from the server since it was last entered.
+    bool ProfileIsFresh() const { return _profileFresh; }
+    const GameRecord& CurrentGame() const { return _game; }
+    const std::vector<GameRecord>& FinishedGames() const { return _finished; }
+
+    // Every difference between the model and what the server sent, every refused move, every exception
+    // that escaped into the frame loop. Empty when all went well.
+    const std::vector<std::string>& Violations() const { return _violations; }
+    // Server PlayedCard messages after which the model was compared, over all games.
+    int PlayedCardsChecked() const { return _playedCardsChecked; }
+    int HandsChecked() const { return _handsChecked; }
+    // ReconnectGameState messages after which the model was compared to the whole table.
+    int ReconnectStatesChecked() const { return _reconnectStatesChecked; }
+    int ReconnectsRaised() const { return _reconnectsRaised; }
+    // Welcome answers, and those that named a room.
+    int Welcomes() const { return _welcomes; }
+    int WelcomesWithRoom() const { return _welcomesWithRoom; }
+    // Move to confirmation, in milliseconds, for every confirmed own move of every game.
+    const std::vector<double>& ConfirmLatencies() const { return _confirmLatencies; }
+
+private:
+    struct PendingMove;
+
+    void OnRawEvent(int eventId, const std::string& channel, const std::string& rawData);
+    void CheckPlayedCard(const std::string& rawData);
+    void CheckGetCards(const std::string& rawData);
+    void CheckReconnectState(const std::string& rawData);
+    void CheckGameEnd(const std::string& rawData);
+
+    void OnWelcome(bool namesRoom);
+    void OnAllowPlay(bool allowed, std::int32_t message);
+    void OnForceLeaveUser();
+
+    void OpenScene();
+    void CloseScene();
+    void OnNextUser();
+    void OnValidCardsAnswer();
+    void ChooseAndSendMove();
+    void SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
+                             match::PlayedCardType type);
+    void OnOwnMoveApplied(const net::PlayBody& body);
+    void OnRoundEnd();
+    void OnGameEnd();
+    void RefreshGold(std::function<void()> then);
+
+    void Violation(std::string text);
+    std::vector<std::string> Hand();
+    std::vector<match::TurnDataCard> Table();
+
+    IMatchClient& _client;
+    MatchDriverOptions _options;
+    std::mt19937_64 _random;
+    std::string _userId;
+    std::int32_t _gold = 0;
+    Phase _phase = Phase::Offline;
+    bool _inBackground = false;
+    bool _awaitingAllowPlay = false;
+    std::optional<bool> _allowed;
+    bool _profileFresh = false;
+
+    std::unique_ptr<IGameplayScene> _scene;
+    engine::DisposableGroup _sceneSubscriptions;
+    engine::DisposableGroup _subscriptions;
+    engine::Subscription _returnDelay;
+
+    // The server's side, from the raw messages: the hand of the last GetCards (or reconnect state) and the
+    // own cards laid since; the table of the last PlayedCard.
+    bool _haveServerHand = false;
+    std::vector<std::string> _serverHand;
+    std::vector<std::string> _laidSinceServerHand;
+    std::vector<match::TurnDataCard> _serverTable;
+    bool _serverRoundEnded = false;
+
+    int _validCardsRequests = 0;
+    std::unique_ptr<PendingMove> _pending;
+    int _handNotifications = 0;
+
+    GameRecord _game;
+    std::vector<GameRecord> _finished;
+    std::chrono::steady_clock::time_point _gameStart;
+    bool _matchOver = false;
+
+    std::vector<std::string> _violations;
+    int _playedCardsChecked = 0;
+    int _handsChecked = 0;
+    int _reconnectStatesChecked = 0;
+    int _reconnectsRaised = 0;
+    int _welcomes = 0;
+    int _welcomesWithRoom = 0;
+    std::vector<double> _confirmLatencies;
+    PlayedCardHook _playedCardHook;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+} // namespace cardroom::tests
