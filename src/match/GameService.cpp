@@ -133,6 +133,9 @@ void GameService::OnReconnectGameState(const net::ReconnectGameStateBody& body) 
     // After the players, so that their seats exist when the connected ones are marked.
     _model.ConnectedUsers().SetValue(Make<std::vector<std::string>>(data.connectedUsers));
     _model.DeckData().SetValue(Make<DeckData>(data.deck, data.trump, data.trumpSuit, std::nullopt));
+    // The table below is the running round's: a round end seen before the player was away must not make the
+    // next own move start from an empty table (a defence would find no attack card).
+    _model.RoundEndData().SetValue(nullptr);
     _model.TurnData().SetValue(Make<std::vector<TurnDataCard>>(data.attackCards));
     _model.CardData().SetValue(Make<UserCardData>(data.userCards, std::nullopt));
     _model.ValidCards().SetValue(Make<std::vector<ValidCardData>>(data.validCards));

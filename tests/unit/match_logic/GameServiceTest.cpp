@@ -233,6 +233,28 @@ TEST_F(GameServiceTest, AReconnectStateRestoresTheTableTheHandThePlayersAndWhoIs
     EXPECT_EQ(model.ValidCards().Value()->at(0).card, "s7");
 }
 
+TEST_F(GameServiceTest, AnOwnDefenceAfterAReconnectIntoARunningRoundBeatsTheResumedTable) {
+    // Given the last move seen before the background ended a round, and the next round running on return.
+    service.Initialize();
+    Deal({"h6", "s9"});
+    Receive(Events::PlayedCard, Played(Bot, PlayedCardType::Take, "", {}, RoundEndData{.cases = "collect"}));
+    ReconnectGameStateData data;
+    data.userCards = {"h6", "s9"};
+    data.attackCards = {{"s7", ""}};
+    data.nextUser = Me;
+    data.defender = Me;
+    net::ReconnectGameStateBody body;
+    body.data = data;
+    Receive(Events::ReconnectGameState, body);
+
+    // When the player defends against the resumed attack.
+    PlayOwn(PlayedCardType::Defence, "s9", "s7");
+
+    // Then the defence lies on the resumed table: the reconnect state is the running round, not a new one.
+    EXPECT_EQ(model.RoundEndData().Value(), nullptr);
+    EXPECT_EQ(TableNow(), (Table{{"s7", "s9"}}));
+}
+
 TEST_F(GameServiceTest, ADisposedServiceWritesNothingMore) {
     service.Initialize();
     service.Dispose();
