@@ -46,11 +46,17 @@ public:
         _request.method = std::move(method);
     }
 
-    // Logs the address and hands the request to the HTTP client; returns what was sent.
+    // Logs the address and hands the request to the HTTP client; returns what was sent. The request lets go
+    // of the client (which holds the request through its completion), so that nothing keeps the two alive.
     platform::HttpRequest SendRequest() {
         app::Lumbermill::LogRequestSend(_request.url);
+        auto http = std::move(_http);
+        if (!http) {
+            RequestHandler(_request, platform::HttpResponse{false, 0, "no HTTP client", {}});
+            return _request;
+        }
         auto self = this->shared_from_this();
-        _http->Send(_request, [self](const platform::HttpResponse& response) {
+        http->Send(_request, [self](const platform::HttpResponse& response) {
             self->RequestHandler(self->_request, response);
         });
         return _request;

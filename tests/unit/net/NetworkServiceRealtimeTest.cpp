@@ -18,10 +18,18 @@ class NetworkServiceRealtime : public ::testing::Test {
 protected:
     engine::MainThreadDispatcher dispatcher;
     std::shared_ptr<FakeWebSocketTransport> transport = std::make_shared<FakeWebSocketTransport>();
-    NetworkService service{
+    std::optional<NetworkService> owned{
+        std::in_place,
         NetworkServiceOptions{"127.0.0.1:8443", nullptr, {transport, nullptr, &dispatcher, {}, {}}, [] {
                                   return std::string("u-1001");
                               }}};
+    NetworkService& service = *owned;
+
+    // The socket's close is queued on the transport thread; let it run so that nothing is left behind.
+    void TearDown() override {
+        owned.reset();
+        transport->RunPending();
+    }
 
     // Lets both threads run until nothing is left to do.
     void Settle() {
