@@ -2,6 +2,10 @@
 
 function(cardroom_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # g++ 12 reports std::string concatenation at -O3 as overlapping copies (GCC bug 105329): a false alarm.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(CARDROOM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -442,6 +442,9 @@ void TlsServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
         retryTimer = loop.Schedule(std::chrono::milliseconds(100), [this] { Accept(); });
         return;
     }
+    // Moves are small frames answered at once: without this, delayed acknowledgements add ~40 ms to each.
+    beast::error_code noDelayError;
+    socket.set_option(tcp::no_delay(true), noDelayError);
     if (connections.size() >= options.maxConnections) {
         if (!refusedForLoad) {
             engine::Log::Warning("HTTPS: refusing connections beyond " +

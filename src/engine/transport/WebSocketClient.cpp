@@ -84,6 +84,9 @@ private:
         if (ec) {
             return Finish(0, Describe("connect", ec));
         }
+        // Frames are small and latency-bound (a move waits for its confirmation): send them at once.
+        beast::error_code noDelayError;
+        beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), noDelayError);
         _ws.next_layer().async_handshake(
             asio::ssl::stream_base::client,
             beast::bind_front_handler(&WebSocketSession::OnTlsHandshake, shared_from_this()));
