@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/log/Lumbermill.h"
 #include "engine/assets/Resources.h"
 #include "engine/di/Context.h"
 #include "engine/runtime/FrameLoop.h"
@@ -19,7 +18,6 @@ void ApplicationSettingsInstaller::InstallBindings(engine::Context& context, eng
                                                    bool isDebugBuild) const {
     loop.SetTargetFrameRate(_record.framerate > 0 ? _record.framerate : 60);
     // The screen never dims or sleeps: the SDL backend keeps the screen saver off while the window is open.
-    Lumbermill::OverrideDebugBuild(isDebugBuild);
     reporting::AnalyticsEventLogger::SetDebugLogging(isDebugBuild);
     context.Bind<CommonAnimationParameters>().FromInstance(std::make_shared<CommonAnimationParameters>(
         _record.commonAnimationParameters.currenciesAnimationDuration));

@@ -13,9 +13,10 @@ namespace cardroom::app {
 
 // The application's settings asset (the configuration resource "ApplicationSettingsInstaller"):
 //   {"framerate": 60, "commonAnimationParameters": {"currenciesAnimationDuration": 1.75}}
-// Installing it sets the frame loop's target rate, keeps the screen awake, turns the engine's log on only in
-// a debug build (or the editor), puts the analytics service at its debug level in a debug build, and binds
-// the CommonAnimationParameters instance.
+// Installing it sets the frame loop's target rate, puts the analytics service at its debug level in a debug
+// build (or the editor) and binds the CommonAnimationParameters instance. The screen stays awake because SDL
+// keeps the screen saver off while its window is open; the engine log is switched on only in a debug build
+// or the editor, by the program's entry point, before anything is logged.
 class ApplicationSettingsInstaller {
 public:
     static constexpr const char* RESOURCE_PATH = "ApplicationSettingsInstaller";
