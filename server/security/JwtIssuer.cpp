@@ -124,7 +124,10 @@ JwtVerification JwtIssuer::VerifyAt(std::string_view token, Clock::time_point no
         return Refuse("malformed token encoding");
     }
     const auto header = nlohmann::json::parse(*headerText, nullptr, false);
-    if (!header.is_object() || header.value("alg", std::string()) != "HS256") {
+    // Read before the signature is checked: anybody can send this header, so a wrong type is a refusal.
+    const auto alg = header.find("alg");
+    if (!header.is_object() || alg == header.end() || !alg->is_string() ||
+        alg->get_ref<const std::string&>() != "HS256") {
         return Refuse("unsupported token algorithm");
     }
     const std::string expected = HmacSha256(_secret, signingInput);

@@ -55,6 +55,8 @@ TEST(JwtIssuer, ForgedOrForeignTokensAreRefused) {
     } cases[] = {
         {"another user's claims under the old signature", header + "." + otherClaims + "." + signature},
         {"algorithm none", Base64Url(R"({"alg":"none","typ":"JWT"})") + "." + otherClaims + "."},
+        {"an algorithm that is a number", Base64Url(R"({"alg":1})") + "." + otherClaims + "." + signature},
+        {"an algorithm that is null", Base64Url(R"({"alg":null})") + "." + otherClaims + "." + signature},
         {"signed with another secret", JwtIssuer("another-secret-of-enough-length").Sign("u1", 3600s)},
         {"a socket token", jwt.Sign("u1", 3600s, TokenAudience::Socket)},
         {"a truncated signature", token.substr(0, token.size() - 2)},
