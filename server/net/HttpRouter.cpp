@@ -1,5 +1,6 @@
 #include "server/net/HttpRouter.h"
 
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "server/security/JwtIssuer.h"
 
@@ -130,11 +131,13 @@ HttpResponse HttpRouter::Handle(std::string_view method, std::string_view target
     }
 
     if (!request.body.empty()) {
-        request.json = nlohmann::json::parse(request.body, nullptr, false);
-        if (request.json.is_discarded()) {
-            engine::Log::Warning("HTTPS " + request.path + ": the body is not JSON");
+        std::string error;
+        auto parsed = engine::json::ParseText(request.body, &error);
+        if (!parsed) {
+            engine::Log::Warning("HTTPS " + request.path + ": the body is not JSON (" + error + ")");
             return HttpResponse::Error(400, "The body is not JSON.");
         }
+        request.json = std::move(*parsed);
     }
 
     try {

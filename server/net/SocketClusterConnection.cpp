@@ -1,5 +1,6 @@
 #include "server/net/SocketClusterConnection.h"
 
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "server/security/JwtIssuer.h"
 
@@ -63,7 +64,10 @@ void SocketClusterConnection::OnText(std::string_view text) {
             return;
         }
     }
-    const auto frame = nlohmann::json::parse(text, nullptr, false);
+    // Text nested too deep to be handled safely is refused like any other malformed frame.
+    auto parsed = engine::json::ParseText(text);
+    const nlohmann::json frame =
+        parsed ? std::move(*parsed) : nlohmann::json(nlohmann::json::value_t::discarded);
     if (!_handshaken) {
         if (frame.is_object() && Find(frame, "event") != nullptr && *Find(frame, "event") == "#handshake") {
             OnHandshake(frame);

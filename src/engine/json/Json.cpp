@@ -33,7 +33,37 @@ std::string DumpText(const Ordered& value) {
     return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
 }
 
+bool NestsDeeperThan(std::string_view text, std::size_t maxDepth) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<Value> ParseText(std::string_view text, std::string* error) {
+    if (NestsDeeperThan(text, MaxNestingDepth)) {
+        if (error) {
+            *error = "JSON nested deeper than " + std::to_string(MaxNestingDepth) + " levels";
+        }
+        return std::nullopt;
+    }
     auto value = Value::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) {
         if (error) {

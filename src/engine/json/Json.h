@@ -360,7 +360,17 @@ template <class T> Result<T> FromJson(const Value& value) {
     return Result<T>::Ok(std::move(out));
 }
 
-// Parses text without exceptions; malformed text is a failure with a reason.
+// The deepest nesting of arrays and objects that text from outside may have. Values are copied and written
+// recursively, one call per level, so a frame of a few hundred thousand brackets would overflow the stack of
+// the thread that reads it; no message of the game comes near this depth.
+inline constexpr std::size_t MaxNestingDepth = 256;
+
+// Whether arrays and objects in `text` nest deeper than `maxDepth` (brackets inside strings do not count).
+// Looks at the text only; it need not be valid JSON.
+bool NestsDeeperThan(std::string_view text, std::size_t maxDepth);
+
+// Parses text without exceptions; malformed text, or text nested deeper than MaxNestingDepth, is a failure
+// with a reason.
 std::optional<Value> ParseText(std::string_view text, std::string* error = nullptr);
 
 template <class T> Result<T> Parse(std::string_view text) {

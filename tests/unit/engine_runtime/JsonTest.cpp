@@ -135,6 +135,25 @@ TEST(Json, WrongTypeOrBadTextIsAFailureOfTheBodyNeverACrash) {
     }
 }
 
+TEST(Json, TextNestedDeeperThanTheLimitIsAFailureNotAStackOverflow) {
+    auto nested = [](std::size_t depth, std::string_view inner = "") {
+        return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+    };
+    // Half a million levels fit in one frame of the transport; copying or writing such a value recurses once
+    // per level.
+    auto deep = json::Parse<json::Value>(nested(500'000));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error(), "JSON nested deeper than " + std::to_string(json::MaxNestingDepth) + " levels");
+    EXPECT_FALSE(json::ParseText(R"({"a":)" + nested(json::MaxNestingDepth) + "}"));
+
+    EXPECT_TRUE(json::Parse<json::Value>(nested(json::MaxNestingDepth)));
+    // Brackets inside strings are text, escaped quotes included.
+    auto quoted = R"({"text":")" + std::string(100'000, '[') + R"(\"{{{"})";
+    auto parsed = json::Parse<json::Value>(quoted);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed.value()["text"].get<std::string>().size(), 100'004u);
+}
+
 TEST(Json, CustomReadingConverterDecidesItsOwnFailures) {
     auto hand = json::Parse<Hand>(R"({"cards":["6H",{"rank":"A","suit":"S"}]})");
     ASSERT_TRUE(hand) << hand.error();

@@ -98,6 +98,17 @@ TEST(WebsocketConverter, RefusesFramesThatCarryNoUsableEvent) {
     }
 }
 
+TEST(WebsocketConverter, RefusesAPublicationNestedTooDeepInsteadOfOverflowingTheStack) {
+    const std::size_t depth = 500'000; // a 1 MB frame, within what the transport accepts
+    std::string frame = R"({"event":"#publish","data":{"channel":"room_1_client","data":{"event":7,"x":)" +
+                        std::string(depth, '[') + std::string(depth, ']') + "}}}";
+
+    auto message = WebsocketConverter::ReadJson(frame);
+
+    EXPECT_FALSE(message.ok());
+    EXPECT_NE(message.error().find("nested deeper"), std::string::npos) << message.error();
+}
+
 TEST(WebsocketConverter, DoesNotWriteFrames) {
     engine::json::Ordered out;
     EXPECT_THROW(engine::json::JsonConverter<WebsocketMessage>::Write(out, WebsocketMessage{}),

@@ -62,6 +62,8 @@ TEST_F(HttpRouterTest, RequestsAreCheckedBeforeTheyReachAHandler) {
         {"a forged token", "POST", "/api/checkLevelUp", {{"Authorization", "Bearer a.b.c"}}, own, 401},
         {"another scheme", "POST", "/api/checkLevelUp", {{"Authorization", "Basic dTE6eA=="}}, own, 401},
         {"a body that is not JSON", "POST", "/api/checkLevelUp", Bearer("u1"), "{userId:", 400},
+        {"a body nested 30000 levels deep", "POST", "/api/checkLevelUp", Bearer("u1"),
+         R"({"userId":"u1","x":)" + std::string(30'000, '[') + std::string(30'000, ']') + "}", 400},
         {"a debug call without secret", "POST", "/api/customDataSet", Bearer("u1"), own, 403},
         {"a debug call with a wrong secret", "POST", "/api/customDataSet", withSecret("nope"), own, 403},
         {"a debug call without token",

@@ -76,9 +76,10 @@ protected:
     ManualScheduler clock;
     RealtimeHub hub;
     FakeLink link;
-    std::unique_ptr<SocketClusterConnection> connection;
+    // Before the connection: its destruction still reports the disconnection into them.
     std::vector<std::string> connected, disconnected;
     std::vector<Publication> published;
+    std::unique_ptr<SocketClusterConnection> connection;
 };
 
 TEST_F(SocketClusterConnectionTest, HandshakeIsAnsweredThenTheSocketTokenThenListen) {
@@ -256,6 +257,11 @@ TEST_F(SocketClusterConnectionTest, MalformedFramesAndUnknownEventsAreRefusedAnd
         {"an unsubscription of an object", R"({"event":"#unsubscribe","data":{},"cid":11})", true},
         {"a second handshake", R"({"event":"#handshake","data":{},"cid":12})", true},
         {"a batch of junk", R"([1,"x",{"event":"#nope","cid":13}])", true},
+        // Within the frame limit, but a game reading it would recurse once per level.
+        {"a publication nested 30000 levels deep",
+         R"({"event":"#publish","data":{"channel":"user_u1_server","data":{"event":1,"x":)" +
+             std::string(30'000, '[') + std::string(30'000, ']') + R"(}},"cid":14})",
+         false},
     };
     for (const auto& c : cases) {
         connection->OnText(c.text);
