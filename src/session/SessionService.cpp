@@ -104,6 +104,7 @@ void SessionService::Authorized(const net::AuthenticateResponseBody& response) {
 
 void SessionService::FailedToAuthorize(int statusCode, const std::string& message) {
     Lumbermill::LogError("Authentication failed: " + std::to_string(statusCode) + " " + message);
+    _lastAuthorizeFailureStatus = statusCode;
     _failedToAuthorize.OnNext(true);
 }
 

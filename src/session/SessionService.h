@@ -65,6 +65,10 @@ public:
     engine::Subscription OnAuthorized(AuthorizedHandler handler);
     engine::Subscription OnFailedToAuthorize(std::function<void()> handler);
 
+    // The status code of the last refused authentication; 0 when it ended without an answer (the server could
+    // not be reached).
+    int LastAuthorizeFailureStatus() const { return _lastAuthorizeFailureStatus; }
+
     // A picture download is running.
     bool IsDownloadingTexture() const { return _textureDownloadRequest != 0; }
 
@@ -97,6 +101,7 @@ private:
     // The number of the picture download in progress; 0 when none is.
     std::uint64_t _textureDownloadRequest = 0;
     std::uint64_t _textureRequestCount = 0;
+    int _lastAuthorizeFailureStatus = 0;
     engine::DisposableGroup _disposables;
     engine::Subject<net::AuthenticateResponseBody> _authorized;
     engine::Subject<bool> _failedToAuthorize;
