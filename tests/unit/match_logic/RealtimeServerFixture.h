@@ -26,6 +26,13 @@ protected:
         std::make_shared<cardroom::tests::FakeHttpClient>();
     std::shared_ptr<cardroom::tests::FakeWebSocketTransport> transport =
         std::make_shared<cardroom::tests::FakeWebSocketTransport>();
+    // Destroyed after the network service: runs the socket's close that its destruction posts, as the
+    // transport thread would (a task left queued would keep the socket's state and the transport alive
+    // through each other).
+    struct RunPendingOnExit {
+        std::shared_ptr<cardroom::tests::FakeWebSocketTransport> transport;
+        ~RunPendingOnExit() { transport->RunPending(); }
+    } runPendingOnExit{transport};
     net::NetworkService network{
         net::NetworkServiceOptions{"127.0.0.1:8443", http, {transport, nullptr, &dispatcher, {}, {}}, [] {
                                        return std::string(PlayerId);

@@ -39,8 +39,15 @@ protected:
     }
 
     ~WebsocketFixture() override {
-        socket.reset();
+        DestroySocket();
         std::filesystem::remove_all(directory);
+    }
+
+    // Destroys the socket and runs the close it posts, as the transport thread would: a posted task that
+    // never ran would keep the socket's state and the transport alive through each other.
+    void DestroySocket() {
+        socket.reset();
+        transport->RunPending();
     }
 
     void Make() {
@@ -412,7 +419,7 @@ TEST_F(WebsocketFixture, DisconnectAndTheApplicationsQuitEndTheConnectionForGood
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
-        socket.reset();
+        DestroySocket();
         transport = std::make_shared<tests::FakeWebSocketTransport>();
         auto& connection = Open();
         Answer(connection);
