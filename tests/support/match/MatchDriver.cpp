@@ -127,17 +127,19 @@ bool MatchDriver::Start(std::chrono::milliseconds timeout) {
                           .Subscribe([this](const auto&) { OnForceLeaveUser(); });
     _subscriptions += _client.Rooms().OnReconnect([this] { ++_reconnectsRaised; });
 
-    bool signedIn = false;
-    bool answered = false;
-    _client.SignIn([&, alive](const std::optional<net::AuthenticateResponseBody>& answer) {
-        answered = true;
-        if (answer && !alive.expired()) {
-            signedIn = true;
-            _userId = answer->userId;
-            _gold = answer->playerCurrency ? answer->playerCurrency->gold : 0;
-        }
-    });
-    if (!RunUntil([&] { return answered; }, timeout) || !signedIn) {
+    // The answer may come after a time-out: it then finds the driver gone, never this frame's locals.
+    auto answered = std::make_shared<bool>(false);
+    auto signedIn = std::make_shared<bool>(false);
+    _client.SignIn(
+        [this, alive, answered, signedIn](const std::optional<net::AuthenticateResponseBody>& answer) {
+            *answered = true;
+            if (answer && !alive.expired()) {
+                *signedIn = true;
+                _userId = answer->userId;
+                _gold = answer->playerCurrency ? answer->playerCurrency->gold : 0;
+            }
+        });
+    if (!RunUntil([&] { return *answered; }, timeout) || !*signedIn) {
         Violation("the sign-in failed");
         return false;
     }
@@ -158,9 +160,9 @@ bool MatchDriver::FindRoom(std::chrono::milliseconds timeout) {
         return false;
     }
     if (_gold < _options.goldReserve) {
-        bool done = false;
-        _client.AddDebugGold([&](bool) { done = true; });
-        RunUntil([&] { return done; }, timeout);
+        auto done = std::make_shared<bool>(false);
+        _client.AddDebugGold([done](bool) { *done = true; });
+        RunUntil([&] { return *done; }, timeout);
         _profileFresh = false;
         RefreshGold([this] { _profileFresh = true; });
         RunUntil([&] { return _profileFresh; }, timeout);
@@ -503,10 +505,10 @@ void MatchDriver::OnForceLeaveUser() {
     _client.Network().ClearEventStream();
     _phase = Phase::Lobby;
     _game.seconds = std::chrono::duration<double>(Clock::now() - _gameStart).count();
-    _finished.push_back(_game);
     _profileFresh = false;
     RefreshGold([this] {
-        _finished.back().goldAfter = _gold;
+        _game.goldAfter = _gold;
+        _finished.push_back(_game);
         _profileFresh = true;
     });
 }

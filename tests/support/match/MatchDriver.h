@@ -26,6 +26,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cardroom::net {
@@ -128,6 +129,8 @@ public:
     bool ProfileIsFresh() const { return _profileFresh; }
     const GameRecord& CurrentGame() const { return _game; }
     const std::vector<GameRecord>& FinishedGames() const { return _finished; }
+    // Hands over the records of the finished games and forgets them (long runs keep no history).
+    std::vector<GameRecord> TakeFinishedGames() { return std::exchange(_finished, {}); }
 
     // Every difference between the model and what the server sent, every refused move, every exception
     // that escaped into the frame loop. Empty when all went well.
