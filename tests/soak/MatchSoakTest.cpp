@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <numeric>
 
 #ifndef CARDROOM_SOAK_GAMES
@@ -75,6 +76,7 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     int moves = 0;
     int ownMoves = 0;
     int wins = 0;
+    std::map<int, int> moveTypes;
     for (int game = 1; game <= kGames; ++game) {
         ASSERT_TRUE(driver.PlayGame(kGameBound)) << "game " << game << ":\n"
                                                  << ::testing::PrintToString(driver.Violations());
@@ -84,6 +86,12 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
             moves += record.playedCards;
             ownMoves += static_cast<int>(record.ownMoves.size());
             wins += record.gameEnd->position == 1 ? 1 : 0;
+            for (const auto& move : record.ownMoves) {
+                ++moveTypes[static_cast<int>(move.type)];
+            }
+            // The stake went into the pot, the prize came back, and the lobby's count is the server's.
+            EXPECT_EQ(record.goldAfter, record.goldBefore - 100 + record.gameEnd->prize.gold)
+                << "game " << game;
         }
         resident.push_back(ResidentBytes());
         ASSERT_TRUE(driver.Violations().empty()) << "game " << game << ":\n"
@@ -93,6 +101,7 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     const auto& latencies = driver.ConfirmLatencies();
     const double p50 = Percentile(latencies, 0.50);
     const double p99 = Percentile(latencies, 0.99);
+    const auto& wire = driver.WireLatencies();
     const double longest = *std::max_element(seconds.begin(), seconds.end());
     const double total = std::accumulate(seconds.begin(), seconds.end(), 0.0);
     const long settled = resident[std::min<std::size_t>(kSettledGame, resident.size()) - 1];
@@ -100,7 +109,13 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     std::cout << "soak: " << kGames << " games, " << wins << " won, " << moves << " moves (" << ownMoves
               << " own), " << total << " s in games, longest game " << longest << " s\n"
               << "soak: move to confirming PlayedCard in the model: p50 " << p50 << " ms, p99 " << p99
-              << " ms over " << latencies.size() << " moves\n"
+              << " ms over " << latencies.size() << " moves; of which publication to its arrival: p50 "
+              << Percentile(wire, 0.50) << " ms, p99 " << Percentile(wire, 0.99) << " ms\n"
+              << "soak: own moves by type (1 attack, 2 defence, 3 swap, 4 take, 5 pass):";
+    for (const auto& [type, count] : moveTypes) {
+        std::cout << " " << type << ":" << count;
+    }
+    std::cout << "\n"
               << "soak: resident memory after game 1 " << resident.front() / 1024 << " KiB, after game "
               << std::min(kSettledGame, kGames) << " " << settled / 1024 << " KiB, after game " << kGames
               << " " << last / 1024 << " KiB\n";

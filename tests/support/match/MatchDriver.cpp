@@ -110,10 +110,11 @@ bool MatchDriver::Start(std::chrono::milliseconds timeout) {
     // The server's side, as it came off the wire: raised on the transport thread after the event's stream was
     // set, so on the main thread it runs right after the game service applied that event.
     _subscriptions += network.OnReceivedWebSocketEvent(
-        [this, alive](int eventId, const std::string& channel, const std::string& rawData) {
-            engine::MainThreadDispatcher::Main().Post([this, alive, eventId, channel, rawData] {
+        [this, alive](int eventId, const std::string&, const std::string& rawData) {
+            const auto arrivedAt = Clock::now();
+            engine::MainThreadDispatcher::Main().Post([this, alive, eventId, rawData, arrivedAt] {
                 if (!alive.expired()) {
-                    OnRawEvent(eventId, channel, rawData);
+                    OnRawEvent(eventId, rawData, arrivedAt);
                 }
             });
         });
@@ -266,11 +267,10 @@ match::IGameplayModel* MatchDriver::Model() {
     return _scene ? &_scene->Model() : nullptr;
 }
 
-void MatchDriver::OnRawEvent(int eventId, const std::string& channel, const std::string& rawData) {
-    (void)channel;
+void MatchDriver::OnRawEvent(int eventId, const std::string& rawData, Clock::time_point arrivedAt) {
     switch (static_cast<Events>(eventId)) {
     case Events::PlayedCard:
-        CheckPlayedCard(rawData);
+        CheckPlayedCard(rawData, arrivedAt);
         break;
     case Events::GetCards:
         CheckGetCards(rawData);
@@ -286,7 +286,7 @@ void MatchDriver::OnRawEvent(int eventId, const std::string& channel, const std:
     }
 }
 
-void MatchDriver::CheckPlayedCard(const std::string& rawData) {
+void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point arrivedAt) {
     auto* model = Model();
     if (!model || _inBackground) {
         return;
@@ -332,6 +332,8 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData) {
             }
             move.confirmed = true;
             move.confirmMilliseconds = MillisecondsSince(_pending->sentAt);
+            move.wireMilliseconds =
+                std::chrono::duration<double, std::milli>(arrivedAt - _pending->sentAt).count();
             move.handNotificationsUntilConfirmed = _handNotifications - _pending->handNotificationsAtSend;
             move.serverTable = serverTable;
             move.modelTableAfterConfirm = Table();
@@ -342,6 +344,7 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData) {
                           " times for the move, expected " + std::to_string(expected));
             }
             _confirmLatencies.push_back(move.confirmMilliseconds);
+            _wireLatencies.push_back(move.wireMilliseconds);
             _game.ownMoves.push_back(move);
             _pending.reset();
         }

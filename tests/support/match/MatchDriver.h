@@ -56,6 +56,9 @@ struct OwnMove {
     int handNotificationsUntilConfirmed = -1;
     // From the publication of the move to the server's PlayedCard applied to the model.
     double confirmMilliseconds = 0;
+    // From the publication to the arrival of that PlayedCard on the transport thread (the wire and the
+    // server, without the client's frames).
+    double wireMilliseconds = 0;
     // The table the server confirmed (its turnData), and the model's table right after.
     std::vector<match::TurnDataCard> serverTable;
     std::vector<match::TurnDataCard> modelTableAfterConfirm;
@@ -146,12 +149,14 @@ public:
     int WelcomesWithRoom() const { return _welcomesWithRoom; }
     // Move to confirmation, in milliseconds, for every confirmed own move of every game.
     const std::vector<double>& ConfirmLatencies() const { return _confirmLatencies; }
+    // Move to the confirmation's arrival on the transport thread, in milliseconds.
+    const std::vector<double>& WireLatencies() const { return _wireLatencies; }
 
 private:
     struct PendingMove;
 
-    void OnRawEvent(int eventId, const std::string& channel, const std::string& rawData);
-    void CheckPlayedCard(const std::string& rawData);
+    void OnRawEvent(int eventId, const std::string& rawData, std::chrono::steady_clock::time_point arrivedAt);
+    void CheckPlayedCard(const std::string& rawData, std::chrono::steady_clock::time_point arrivedAt);
     void CheckGetCards(const std::string& rawData);
     void CheckReconnectState(const std::string& rawData);
     void CheckGameEnd(const std::string& rawData);
@@ -217,6 +222,7 @@ private:
     int _welcomes = 0;
     int _welcomesWithRoom = 0;
     std::vector<double> _confirmLatencies;
+    std::vector<double> _wireLatencies;
     PlayedCardHook _playedCardHook;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
