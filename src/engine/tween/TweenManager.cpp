@@ -107,7 +107,8 @@ void TweenManager::KillAll(bool complete) {
             tween->Kill(complete);
         }
     }
-    std::erase_if(_tweens, [](const auto& tween) { return !IsRunning(tween); });
+    // The killed tweens leave the list in the next Step: this may run inside a tween's callback, while Step
+    // walks the list by index.
 }
 
 void TweenManager::SetErrorHandler(std::function<void(std::exception_ptr)> handler) {

@@ -64,6 +64,23 @@ TEST_F(TweenTest, EasesShapeTheProgressAndTheDefaultIsQuadraticOut) {
     EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuad, 0.75f), 0.875f);
 }
 
+TEST_F(TweenTest, KillingEveryTweenFromACallbackEndsTheOthersOfThatStepBeforeTheyMove) {
+    float first = 0.0f, second = 0.0f, third = 0.0f;
+    Tween::To(Getter(first), Setter(first), 1.0f, 0.1f).SetEase(Ease::Linear).OnComplete([this] {
+        manager.KillAll();
+    });
+    Tween::To(Getter(second), Setter(second), 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::To(Getter(third), Setter(third), 1.0f, 1.0f).SetEase(Ease::Linear);
+
+    manager.Step(kStep);
+
+    EXPECT_FLOAT_EQ(first, 1.0f);
+    EXPECT_FLOAT_EQ(second, 0.0f);
+    EXPECT_FLOAT_EQ(third, 0.0f);
+    EXPECT_EQ(manager.ActiveCount(), 0u);
+    manager.Step(kStep);
+}
+
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
     float x = 0.0f;
     Tween::To(Getter(x), Setter(x), 1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f);
