@@ -86,6 +86,7 @@ void Application::InstallEngineBindings() {
     c.Bind<engine::SceneManager>().FromInstance(*_scenes).As<platform::ISceneManager>();
     c.Bind<engine::ApplicationEvents>().FromInstance(engine::ApplicationEvents::Main());
     c.Bind<engine::Settings>().FromInstance(std::make_shared<engine::Settings>(_options.settings));
+    c.Bind<engine::ITextureLoader>().FromInstance(_textures);
 }
 
 engine::Context* Application::SceneContext(const std::string& sceneName) const {

@@ -20,8 +20,10 @@
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
 #include "net/WebsocketAuthTokenStore.h"
+#include "platform/Http.h"
 #include "reporting/AnalyticsEventLogger.h"
 #include "session/ProfileModel.h"
+#include "session/SessionInstaller.h"
 #include "session/SettingsModel.h"
 
 namespace cardroom::app {
@@ -41,6 +43,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
     c.Bind<AssetManager>().NonLazy();
     c.Bind<session::ProfileModel>().As<session::IProfileModel>().NonLazy();
     c.Bind<session::SettingsModel>().As<session::ISettingsModel>();
+    session::BindSessionService(c);
     c.Bind<match::RoomService>()
         .FromFactory([](engine::Context& context) {
             auto& profile = context.Resolve<session::IProfileModel>();
@@ -85,6 +88,11 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             return manager;
         })
         .As<lobby::ISoundManager>();
+    if (transport != nullptr) {
+        // The profile picture is fetched with it.
+        c.Bind<platform::IHttpClient>().FromInstance(transport->Http());
+    }
+    session::InstallIdentityProviders(c);
     // What every scene initializer is given.
     c.Bind<SceneAssetServices>().FromFactory([](engine::Context& context) {
         return std::make_shared<SceneAssetServices>(SceneAssetServices{

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "lobby/LocalizedText.h"
 #include "lobby/SoundManager.h"
+#include "session/ui/SessionComponents.h"
 #include "ui/UiComponents.h"
 
 namespace cardroom::app {
@@ -17,6 +18,7 @@ engine::ComponentRegistry ClientComponents() {
     ui::RegisterBehaviour<LoadingProgressView>(registry, "LoadingProgressView");
     ui::RegisterBehaviour<LogoAnimation>(registry, "LogoAnimation");
     ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
+    session::RegisterSessionComponents(registry);
     return registry;
 }
 

@@ -6,12 +6,14 @@ class Context;
 
 namespace cardroom::session {
 
-// Binds the session's application-wide objects into the application context, in this order: ProfileModel
-// (eager, under IProfileModel), SettingsModel (on first use, under ISettingsModel), SessionService (eager),
-// and the identity providers of this platform (LocalIdentityStore, the Facebook login under IFacebookSdk, the
-// Google sign-in under IGoogleSignIn; on first use). Needs from the context: net::NetworkService,
-// engine::Settings and platform::IKeyStore; platform::IHttpClient and engine::ITextureLoader when bound (the
-// profile picture is fetched with them).
-void InstallSessionBindings(engine::Context& application);
+// Binds SessionService (eager) into the application context. It needs net::NetworkService, the profile and
+// settings models (IProfileModel, ISettingsModel) and engine::Settings from the context, and fetches the
+// profile picture with platform::IHttpClient and engine::ITextureLoader when those are bound.
+void BindSessionService(engine::Context& application);
+
+// Binds this platform's identity providers into the application context, on first use: the key store of the
+// data directory (platform::IKeyStore, unless one is bound already), LocalIdentityStore, the Facebook login
+// (IFacebookSdk) and the Google sign-in (IGoogleSignIn).
+void InstallIdentityProviders(engine::Context& application);
 
 } // namespace cardroom::session

@@ -5,13 +5,15 @@
 #include "app/log/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "net/bodies/WelcomeUserCallbackBody.h"
+#include "session/ui/SignInCoordinator.h"
 
 namespace cardroom::app {
 
 LoadingInitializer::LoadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
-                                       net::NetworkService& networkService)
+                                       net::NetworkService& networkService,
+                                       session::SignInCoordinator& signIn)
     : SceneInitializer(SceneType::Loading, 0.2f, services), _sceneLoader(sceneLoader),
-      _networkService(networkService) {
+      _networkService(networkService), _signIn(signIn) {
 }
 
 void LoadingInitializer::OnInitialize() {
@@ -27,6 +29,10 @@ void LoadingInitializer::OnInitialize() {
 void LoadingInitializer::OnSceneAssetsLoaded() {
     SceneInitializer::OnSceneAssetsLoaded();
     StartSignIn();
+}
+
+void LoadingInitializer::StartSignIn() {
+    _signIn.Start();
 }
 
 void LoadingInitializer::OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body) {

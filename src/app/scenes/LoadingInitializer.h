@@ -9,6 +9,10 @@ class NetworkService;
 struct WelcomeUserCallbackBody;
 } // namespace cardroom::net
 
+namespace cardroom::session {
+class SignInCoordinator;
+}
+
 namespace cardroom::app {
 
 class ISceneLoader;
@@ -18,9 +22,10 @@ class ISceneLoader;
 // (stored sign-in or the language and login screens, then authentication) starts in StartSignIn.
 class LoadingInitializer : public SceneInitializer {
 public:
-    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, net::NetworkService&);
+    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, net::NetworkService&,
+                    session::SignInCoordinator&);
     LoadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
-                       net::NetworkService& networkService);
+                       net::NetworkService& networkService, session::SignInCoordinator& signIn);
 
     // Where the welcome answer leads.
     void OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body);
@@ -29,11 +34,13 @@ protected:
     void OnInitialize() override;
     void OnSceneAssetsLoaded() override;
     void OnDispose() override;
-    // Runs once the scene's assets are in: the sign-in start.
-    virtual void StartSignIn() {}
+    // Runs once the scene's assets are in: the sign-in start (the coordinator has read the stored sign-in and
+    // listens to the session's authentication events since the scene's context started).
+    virtual void StartSignIn();
 
     ISceneLoader& _sceneLoader;
     net::NetworkService& _networkService;
+    session::SignInCoordinator& _signIn;
     engine::DisposableGroup _subscriptions;
 };
 

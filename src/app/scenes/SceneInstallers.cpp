@@ -10,6 +10,8 @@
 #include "engine/settings/Settings.h"
 #include "net/NetworkService.h"
 #include "session/ISettingsModel.h"
+#include "session/ui/LoadingSceneInstaller.h"
+#include "session/ui/SignInCoordinator.h"
 #include "ui/ViewFrameworkInstaller.h"
 
 namespace cardroom::app {
@@ -18,9 +20,10 @@ void InstallPreloadingScene(engine::Context& context) {
     context.Bind<PreloadingInitializer>();
 }
 
-// The view framework, then (the sign-in data mapper), then the initializer.
+// The view framework, then the sign-in (data mapper and coordinator), then the initializer.
 void InstallLoadingScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     ui::InstallViewFramework(context, scene, resources);
+    session::InstallLoadingSceneBindings(context);
     context.Bind<LoadingInitializer>().NonLazy();
 }
 
