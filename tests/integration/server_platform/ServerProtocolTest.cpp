@@ -187,8 +187,17 @@ TEST_F(ServerProtocolTimingTest, ASocketThatMissesItsPongIsClosedWith4001) {
     silent->Handshake();
     answering->Handshake();
 
-    EXPECT_EQ(silent->WaitForClose(5s), 4001);
+    // The two sockets are read in turn, so that the answering one answers its pings while the silent one is
+    // watched: a socket that is not read cannot answer anything.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!silent->IsClosed() && std::chrono::steady_clock::now() < deadline) {
+        (void)answering->WaitForClose(50ms);
+        (void)silent->WaitForClose(50ms);
+    }
+    EXPECT_TRUE(silent->IsClosed());
+    EXPECT_EQ(silent->CloseCode(), 4001);
     EXPECT_EQ(answering->WaitForClose(1500ms), std::nullopt) << "a socket that answers the pings stays";
+    EXPECT_FALSE(answering->IsClosed());
 }
 
 TEST_F(ServerProtocolTimingTest, ASocketWithoutHandshakeIsClosedWith4005) {
