@@ -5,6 +5,8 @@
 #include "session/providers/LocalIdentityStore.h"
 #include "session/providers/ProviderOutcome.h"
 
+#include <memory>
+
 #include <optional>
 
 namespace cardroom::engine {
@@ -38,6 +40,8 @@ private:
     LocalIdentityStore& _identities;
     ProviderOutcome _outcome;
     engine::MainThreadDispatcher& _dispatcher;
+    // Answers still queued when the provider ends are dropped.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _isInitialized = false;
     std::optional<FacebookAccessToken> _token;
     std::string _name;

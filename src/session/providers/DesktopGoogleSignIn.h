@@ -5,6 +5,8 @@
 #include "session/providers/LocalIdentityStore.h"
 #include "session/providers/ProviderOutcome.h"
 
+#include <memory>
+
 namespace cardroom::engine {
 class MainThreadDispatcher;
 struct Settings;
@@ -34,6 +36,8 @@ private:
     LocalIdentityStore& _identities;
     ProviderOutcome _outcome;
     engine::MainThreadDispatcher& _dispatcher;
+    // Answers still queued when the provider ends are dropped.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     GoogleSignInConfiguration _configuration;
     bool _isConfigured = false;
 };

@@ -34,7 +34,10 @@ DesktopFacebookSdk::DesktopFacebookSdk(LocalIdentityStore& identities, ProviderO
 }
 
 void DesktopFacebookSdk::Init(InitCallback onInitComplete, HideCallback) {
-    _dispatcher.Post([this, onInitComplete = std::move(onInitComplete)] {
+    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), onInitComplete = std::move(onInitComplete)] {
+        if (alive.expired()) {
+            return;
+        }
         _isInitialized = _outcome != ProviderOutcome::Fail;
         if (!_isInitialized) {
             Lumbermill::LogError("Facebook login: initialisation failed (identity.facebook = \"fail\")");
@@ -46,7 +49,10 @@ void DesktopFacebookSdk::Init(InitCallback onInitComplete, HideCallback) {
 }
 
 void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>&, LoginCallback callback) {
-    _dispatcher.Post([this, callback = std::move(callback)] {
+    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), callback = std::move(callback)] {
+        if (alive.expired()) {
+            return;
+        }
         FacebookLoginResult result;
         if (_outcome == ProviderOutcome::Cancel) {
             result.Cancelled = true;
@@ -62,7 +68,11 @@ void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>
 }
 
 void DesktopFacebookSdk::API(const std::string& query, FacebookHttpMethod method, GraphCallback callback) {
-    _dispatcher.Post([this, query, method, callback = std::move(callback)] {
+    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), query, method,
+                      callback = std::move(callback)] {
+        if (alive.expired()) {
+            return;
+        }
         FacebookGraphResult result;
         if (!_token) {
             result.Error = "An active access token must be used to query information about the current user.";
@@ -97,7 +107,10 @@ void DesktopGoogleSignIn::Configure(const GoogleSignInConfiguration& configurati
 }
 
 void DesktopGoogleSignIn::Complete(Completion completion) {
-    _dispatcher.Post([this, completion = std::move(completion)] {
+    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), completion = std::move(completion)] {
+        if (alive.expired()) {
+            return;
+        }
         GoogleSignInTask task;
         if (!_isConfigured) {
             task.IsFaulted = true;

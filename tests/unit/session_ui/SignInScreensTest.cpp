@@ -1,5 +1,7 @@
 #include "engine/log/Log.h"
 
+#include <fstream>
+
 #include "unit/session_ui/SignInScreensFixture.h"
 
 namespace cardroom::session::test {
@@ -186,6 +188,20 @@ TEST_F(LaterStart, AStoredSignInThatFailsFallsBackToTheLanguageScreen) {
     EXPECT_TRUE(IsShown("LanguageSelectionScreen"));
     EXPECT_TRUE(http->sent.empty());
     EXPECT_TRUE(log.Contains("The stored Google sign-in did not succeed"));
+}
+
+TEST_F(LaterStart, ACorruptStoredSignInIsKeptAsideAndTheStartIsAFirstStart) {
+    { std::ofstream(data.SignInFile(), std::ios::binary) << R"({"isSignedIn":true,"signInType":)"; }
+    engine::LogCapture log;
+    Begin();
+
+    coordinator->Start();
+    RunFrames(3);
+
+    EXPECT_TRUE(IsShown("LanguageSelectionScreen"));
+    EXPECT_TRUE(http->sent.empty());
+    EXPECT_TRUE(std::filesystem::exists(data.folder / "SignInData.json.bad"));
+    EXPECT_TRUE(log.Contains("starting as a first run"));
 }
 
 TEST_F(LaterStart, ARefusedAuthenticationShowsItsMessageWithARetryButton) {
