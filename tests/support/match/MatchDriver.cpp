@@ -127,6 +127,7 @@ bool MatchDriver::Start(std::chrono::milliseconds timeout) {
     _subscriptions += network.ObserveEvent<net::BaseWebsocketReceiveBody>(Events::ForceLeaveUser)
                           .Subscribe([this](const auto&) { OnForceLeaveUser(); });
     _subscriptions += _client.Rooms().OnReconnect([this] { ++_reconnectsRaised; });
+    _subscriptions += network.OnSocketAuthenticated([this] { _awaitingWelcome = true; });
 
     // The answer may come after a time-out: it then finds the driver gone, never this frame's locals.
     auto answered = std::make_shared<bool>(false);
@@ -457,6 +458,7 @@ void MatchDriver::CheckGameEnd(const std::string& rawData) {
 
 void MatchDriver::OnWelcome(bool namesRoom) {
     ++_welcomes;
+    _awaitingWelcome = false;
     if (namesRoom) {
         ++_welcomesWithRoom;
         // The loading scene loads the gameplay scene; the room service resumes the match.
@@ -593,7 +595,7 @@ void MatchDriver::OnValidCardsAnswer() {
         return;
     }
     auto* model = Model();
-    if (!model || _inBackground || _matchOver || _pending) {
+    if (!model || _inBackground || _awaitingWelcome || _matchOver || _pending) {
         return;
     }
     const auto next = model->NextUserData().Value();

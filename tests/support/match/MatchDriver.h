@@ -189,6 +189,9 @@ private:
     Phase _phase = Phase::Offline;
     bool _inBackground = false;
     bool _awaitingAllowPlay = false;
+    // Between a (re)authenticated socket and its welcome answer the server may hold no match for the player
+    // any more: answers about the old table are not acted on.
+    bool _awaitingWelcome = false;
     std::optional<bool> _allowed;
     bool _profileFresh = false;
 
