@@ -361,7 +361,6 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
         }
     }
     _serverTable = serverTable;
-    _serverRoundEnded = roundEnded;
     if (roundEnded && raw["roundEndData"].value("gameEnded", false)) {
         _game.sawGameEndedRoundEnd = true;
     }
@@ -393,7 +392,6 @@ void MatchDriver::CheckReconnectState(const std::string& rawData) {
     _haveServerHand = true;
     _laidSinceServerHand.clear();
     _serverTable = TableOf(data["attackCards"]);
-    _serverRoundEnded = false;
     if (_pending) {
         // The server answers a refused move with the whole table.
         Violation("the server refused the move " + match::PlayedCardTypeName(_pending->move.type) + " " +
@@ -527,7 +525,6 @@ void MatchDriver::OpenScene() {
     _serverHand.clear();
     _laidSinceServerHand.clear();
     _serverTable.clear();
-    _serverRoundEnded = false;
     _validCardsRequests = 0;
     _handNotifications = 0;
     auto& model = _scene->Model();

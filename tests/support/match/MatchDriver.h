@@ -206,7 +206,6 @@ private:
     std::vector<std::string> _serverHand;
     std::vector<std::string> _laidSinceServerHand;
     std::vector<match::TurnDataCard> _serverTable;
-    bool _serverRoundEnded = false;
 
     int _validCardsRequests = 0;
     std::unique_ptr<PendingMove> _pending;
