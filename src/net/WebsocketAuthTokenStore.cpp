@@ -25,6 +25,15 @@ std::string WebsocketAuthTokenStore::Load() const {
 }
 
 void WebsocketAuthTokenStore::Save(const std::string& token) {
+    if (!token.empty() && token != _masked) {
+        // Before the first save, the token that was current is the stored one (masked when it was read).
+        const std::string previous = _masked.empty() ? Load() : _masked;
+        app::Lumbermill::RegisterSecret(token);
+        if (!previous.empty() && previous != token) {
+            app::Lumbermill::ForgetSecret(previous);
+        }
+        _masked = token;
+    }
     if (!_store) {
         return;
     }

@@ -20,12 +20,15 @@ public:
 
     // "" when absent.
     std::string Load() const;
-    // "" removes the key.
+    // "" removes the key. The saved token is kept masked in the log; the one it replaces is forgotten there,
+    // so that a long session masks one socket token, not every token it was ever given. A removed token stays
+    // masked until another replaces it: the running socket may still hold it for its next handshake.
     void Save(const std::string& token);
 
 private:
     std::shared_ptr<platform::IKeyValueStore> _store;
     std::shared_ptr<platform::IKeyStore> _keys;
+    std::string _masked; // the last token saved, masked in the log
 };
 
 } // namespace cardroom::net

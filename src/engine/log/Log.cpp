@@ -312,6 +312,12 @@ void Log::ForgetSecret(const std::string& value) {
     store.values.erase(std::remove(store.values.begin(), store.values.end(), value), store.values.end());
 }
 
+std::size_t Log::SecretCount() {
+    auto& store = SecretStore();
+    std::shared_lock lock(store.mutex);
+    return store.values.size();
+}
+
 void Log::RegisterSecretKey(std::string key) {
     if (key.empty()) {
         return;

@@ -46,6 +46,8 @@ public:
     // Values shorter than 4 characters are ignored: masking them would mangle ordinary text.
     static void RegisterSecret(std::string value);
     static void ForgetSecret(const std::string& value);
+    // How many secret values every line is checked against.
+    static std::size_t SecretCount();
     // JSON keys whose string values are masked wherever they appear in a line ("jwt": "..." becomes "***").
     static void RegisterSecretKey(std::string key);
     // The text as it would be written: secrets and the values of secret keys replaced by "***".

@@ -2,6 +2,7 @@
 #include "MemoryKeyValueStore.h"
 
 #include "engine/keystore/SecretBoxKeyStore.h"
+#include "engine/log/Log.h"
 #include "net/Websocket.h"
 #include "net/WebsocketAuthTokenStore.h"
 
@@ -370,6 +371,46 @@ TEST_F(WebsocketFixture, ReconnectsWithBackOffAndRepeatsTheStartUpExchange) {
     second.Receive(R"({"event":"listen"})");
     dispatcher.Drain();
     EXPECT_EQ(authenticatedCount, 2);
+}
+
+TEST_F(WebsocketFixture, ALongSessionMasksOnlyItsCurrentSocketTokenInTheLog) {
+    // Given a stored token from an earlier run, when the server replaces the token many times, on one
+    // connection and across reconnects, then the log masks the current token and has forgotten the others.
+    const std::string stale = "stale.token." + directory.filename().string();
+    WebsocketAuthTokenStore(values, keys).Save(stale);
+    engine::Log::ForgetSecret(stale); // as a fresh run finds it: not yet masked
+    const std::size_t before = engine::Log::SecretCount();
+    std::vector<std::string> tokens;
+    auto* connection = &Open();
+    Answer(*connection);
+    for (int i = 0; i < 40; ++i) {
+        if (i % 10 == 9) {
+            connection->Drop(4001, "missed pong");
+            transport->Advance(10s);
+            connection = transport->Last().get();
+            connection->Open();
+            Answer(*connection);
+        }
+        tokens.push_back("token." + std::to_string(i) + "." + directory.filename().string());
+        connection->Receive(R"({"event":"#setAuthToken","data":{"token":")" + tokens.back() + R"("}})");
+        Settle();
+    }
+    ASSERT_EQ(socket->WebsocketAuthToken(), tokens.back());
+
+    EXPECT_EQ(engine::Log::SecretCount(), before + 1) << "one entry for the socket token";
+    engine::LogCapture log;
+    engine::Log::Info("socket token " + tokens.back());
+    EXPECT_TRUE(log.Contains("socket token ***"));
+    EXPECT_FALSE(log.Contains(tokens.back()));
+    for (const auto& old : {stale, tokens.front(), tokens[tokens.size() - 2]}) {
+        EXPECT_EQ(engine::Log::Mask(old), old) << "a replaced token is no longer checked";
+    }
+
+    // Saving the current token again, or removing it, keeps it masked.
+    socket->SetWebsocketAuthToken(tokens.back());
+    socket->SetWebsocketAuthToken("");
+    EXPECT_EQ(engine::Log::Mask(tokens.back()), "***");
+    EXPECT_EQ(engine::Log::SecretCount(), before + 1);
 }
 
 TEST_F(WebsocketFixture, RemoveAuthTokenWithdrawsTheTokenForThisConnectionOnly) {
