@@ -95,6 +95,8 @@ int Run(const config::ServerSettings& settings) {
     options.privateKeyFile = certificates.serverKey;
     options.maxBodyBytes = settings.maxBodyBytes;
     options.maxFrameBytes = settings.maxFrameBytes;
+    options.maxOutboxBytes = settings.maxOutboxBytes;
+    options.maxOutboxFrames = settings.maxOutboxFrames;
     options.handshakeTimeout = settings.handshakeTimeout;
     options.pingInterval = settings.pingInterval;
     options.pingTimeout = settings.pingTimeout;

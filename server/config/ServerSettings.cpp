@@ -86,6 +86,15 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
     if (auto lifetime = table["session_lifetime_s"].value<std::int64_t>()) {
         settings.sessionLifetime = std::chrono::seconds(*lifetime);
     }
+    for (const auto& [key, target] : {std::pair{"max_outbox_bytes", &settings.maxOutboxBytes},
+                                      std::pair{"max_outbox_frames", &settings.maxOutboxFrames}}) {
+        if (auto value = table[key].value<std::int64_t>()) {
+            if (*value <= 0) {
+                return std::string(key) + " in " + file.string() + " must be positive";
+            }
+            *target = static_cast<std::size_t>(*value);
+        }
+    }
     milliseconds("ping_interval_ms", settings.pingInterval);
     milliseconds("ping_timeout_ms", settings.pingTimeout);
     milliseconds("handshake_timeout_ms", settings.handshakeTimeout);

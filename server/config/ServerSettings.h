@@ -34,6 +34,9 @@ struct ServerSettings {
     std::chrono::milliseconds handshakeTimeout{10000};
     std::size_t maxFrameBytes = 64 * 1024;
     std::size_t maxBodyBytes = 64 * 1024;
+    // What one socket may have queued for sending before it is closed as not reading (1008).
+    std::size_t maxOutboxBytes = 4 * 1024 * 1024;
+    std::size_t maxOutboxFrames = 1024;
 
     // Game. A bot thinks for a random time in [botThinkMin, botThinkMax] ("--bot-think-ms N" fixes both).
     std::chrono::milliseconds botThinkMin{700};

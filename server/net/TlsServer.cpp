@@ -163,7 +163,12 @@ public:
         if (_closeRequested || _ended) {
             return;
         }
+        _queuedBytes += text->size();
         _queue.push_back(std::move(text));
+        if (_queuedBytes > _server->options.maxOutboxBytes ||
+            _queue.size() > _server->options.maxOutboxFrames) {
+            return OnOutboxFull();
+        }
         if (_queue.size() == 1 && !_writing) {
             Write();
         }
@@ -190,6 +195,30 @@ public:
     }
 
 private:
+    // The peer does not read what it is sent (its pongs may still come). Everything not yet on the wire is
+    // dropped at once; the close frame follows the write in flight, and when the peer takes neither within
+    // the handshake time-out, the socket is ended without it.
+    void OnOutboxFull() {
+        engine::Log::Warning("Realtime: user " + _connection.UserId() + " does not read its socket (" +
+                             std::to_string(_queue.size()) + " frames, " + std::to_string(_queuedBytes) +
+                             " bytes queued); closing it");
+        DropQueue();
+        _closeDeadline = _server->loop.Schedule(_server->options.handshakeTimeout, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                self->End();
+            }
+        });
+        _connection.Close(static_cast<int>(websocket::close_code::policy_error), "Not reading");
+    }
+
+    // Keeps the frame being written, if any: its buffer belongs to the write until it completes.
+    void DropQueue() {
+        while (_queue.size() > (_writing ? 1u : 0u)) {
+            _queuedBytes -= _queue.back()->size();
+            _queue.pop_back();
+        }
+    }
+
     void OnAccept(beast::error_code ec) {
         if (ec) {
             return Fail(ec, "accept");
@@ -234,6 +263,7 @@ private:
         if (ec) {
             return Fail(ec, "write");
         }
+        _queuedBytes -= _queue.front()->size();
         _queue.pop_front();
         if (!_queue.empty()) {
             Write();
@@ -248,6 +278,7 @@ private:
         }
         _closeSent = true;
         _queue.clear();
+        _queuedBytes = 0;
         _ws.async_close(_closeReason,
                         beast::bind_front_handler(&WebSocketSession::OnClose, shared_from_this()));
     }
@@ -272,6 +303,7 @@ private:
         }
         _ended = true;
         _queue.clear();
+        _queuedBytes = 0;
         _connection.OnClosed();
         beast::error_code ignored;
         beast::get_lowest_layer(_ws).socket().close(ignored);
@@ -282,7 +314,9 @@ private:
     beast::flat_buffer _buffer;
     SocketClusterConnection _connection;
     std::deque<std::shared_ptr<const std::string>> _queue;
+    std::size_t _queuedBytes = 0; // the text of every frame in `_queue`, the one being written included
     websocket::close_reason _closeReason;
+    TimerHandle _closeDeadline;
     std::uint64_t _id = 0;
     bool _accepted = false;
     bool _writing = false;

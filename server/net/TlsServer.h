@@ -24,6 +24,10 @@ struct TlsServerOptions {
     std::size_t maxBodyBytes = 64 * 1024;
     std::size_t maxFrameBytes = 64 * 1024;
     std::size_t maxConnections = 4096; // further connections are closed at once
+    // What one WebSocket may have queued for sending. A socket past either limit is not reading what it is
+    // sent: its queue is dropped and it is closed with 1008 (the close handshake gets `handshakeTimeout`).
+    std::size_t maxOutboxBytes = 4 * 1024 * 1024;
+    std::size_t maxOutboxFrames = 1024;
     std::chrono::milliseconds httpTimeout{30000};
     std::chrono::milliseconds handshakeTimeout{10000};
     std::chrono::milliseconds pingInterval{8000};

@@ -32,7 +32,8 @@ TEST(ServerSettings, TheCommandLineWinsOverTheSettingsFile) {
     TempDirectory dir;
     std::ofstream(dir.Path() / "server.toml")
         << "port = 9000\nhost = \"127.0.0.2\"\nlog_level = \"debug\"\n"
-           "turn_timeout_ms = 3000\ndebug_secret = \"0123456789abcdefXYZ\"\n";
+           "turn_timeout_ms = 3000\ndebug_secret = \"0123456789abcdefXYZ\"\n"
+           "max_outbox_bytes = 65536\nmax_outbox_frames = 64\n";
     const auto parsed = ParseSettings({"cardroom-server", "--data-dir", dir.Path().string(), "--port", "0",
                                        "--seed", "7", "--db", ":memory:", "--port-file", "p.txt"});
 
@@ -46,11 +47,14 @@ TEST(ServerSettings, TheCommandLineWinsOverTheSettingsFile) {
     EXPECT_EQ(s.seed, 7u);
     EXPECT_EQ(s.databasePath, ":memory:");
     EXPECT_EQ(s.portFile, "p.txt");
+    EXPECT_EQ(s.maxOutboxBytes, 65536u);
+    EXPECT_EQ(s.maxOutboxFrames, 64u);
 }
 
 TEST(ServerSettings, HelpVersionAndBadInputEndTheProgramWithAMessage) {
     TempDirectory dir;
     std::ofstream(dir.Path() / "broken.toml") << "port = [\n";
+    std::ofstream(dir.Path() / "no-outbox.toml") << "max_outbox_frames = 0\n";
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -63,6 +67,7 @@ TEST(ServerSettings, HelpVersionAndBadInputEndTheProgramWithAMessage) {
         {"bad port", {"s", "--port", "70000"}, 105, "port"},
         {"bad log level", {"s", "--log-level", "loud"}, 2, "log level"},
         {"broken settings file", {"s", "--config", (dir.Path() / "broken.toml").string()}, 2, "broken.toml"},
+        {"no outbox", {"s", "--config", (dir.Path() / "no-outbox.toml").string()}, 2, "max_outbox_frames"},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
