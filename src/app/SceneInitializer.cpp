@@ -30,6 +30,15 @@ engine::Subject<SceneType>& SceneInitializer::SceneReadySubject() {
     return subject;
 }
 
+std::function<void()> SceneInitializer::WhileSceneLives(std::function<void()> step) const {
+    return [alive = std::weak_ptr<bool>(_alive), step = std::move(step)] {
+        auto token = alive.lock();
+        if (token && *token && step) {
+            step();
+        }
+    };
+}
+
 std::optional<SceneLabelReference> SceneInitializer::GetLabelReference() {
     return SceneLabelReferences::Load(_resources).Get(_sceneType);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +56,10 @@ protected:
     virtual void OnDispose() {}
     // Subclasses call the base first.
     virtual void OnSceneAssetsLoaded();
+
+    // `step` tied to this scene: once the scene has ended, calling the result does nothing. For callbacks
+    // handed to objects that outlive the scene (the loading view, which stays up across scene changes).
+    std::function<void()> WhileSceneLives(std::function<void()> step) const;
 
     // The scene's entry of the resource "LabelReferences".
     std::optional<SceneLabelReference> GetLabelReference();

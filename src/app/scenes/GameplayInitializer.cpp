@@ -14,7 +14,8 @@ void GameplayInitializer::OnInitialize() {
 
 void GameplayInitializer::OnSceneAssetsLoaded() {
     SceneInitializer::OnSceneAssetsLoaded();
-    _loadingProgress.Hide([this] { ShowMatch(); });
+    // The bar and its logo may still be playing when this scene has already ended.
+    _loadingProgress.Hide(WhileSceneLives([this] { ShowMatch(); }));
 }
 
 void GameplayInitializer::ShowMatch() {

@@ -14,7 +14,8 @@ void LobbyInitializer::OnInitialize() {
 
 void LobbyInitializer::OnSceneAssetsLoaded() {
     SceneInitializer::OnSceneAssetsLoaded();
-    _loadingProgress.Hide([this] { ShowLobby(); });
+    // The bar and its logo may still be playing when this scene has already ended.
+    _loadingProgress.Hide(WhileSceneLives([this] { ShowLobby(); }));
 }
 
 void LobbyInitializer::ShowLobby() {

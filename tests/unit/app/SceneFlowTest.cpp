@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/LoadingProgressView.h"
+#include "app/SceneInitializer.h"
 #include "app/SceneLabelReferences.h"
 #include "app/SceneLoader.h"
 #include "engine/scenes/SceneManager.h"
@@ -74,6 +79,62 @@ TEST_F(SceneFlow, TheLobbyHidesTheBarOnceItsAssetsAreIn) {
     EXPECT_TRUE(Bar().IsActive());
     loop.RunFor(engine::Seconds(3.0));
     EXPECT_FALSE(Bar().IsActive());
+}
+
+// The client over a copy of the repository's assets that lacks one file only the match scene loads, so that
+// the match scene never finishes loading and never hides the bar itself.
+class SceneFlowWithoutAMatchAsset : public ::testing::Test, protected tests::HeadlessHost {
+protected:
+    void SetUp() override {
+        lobby::LocalizationController::ResetForTesting();
+        _assets = std::filesystem::temp_directory_path() /
+                  ("cardroom-assets-" + std::to_string(::getpid()) + "-scene-flow");
+        std::filesystem::remove_all(_assets);
+        std::filesystem::copy(tests::RepositoryAssets(), _assets, std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(std::filesystem::remove(_assets / "sounds" / "CardPlayed.wav"));
+        ApplicationOptions options;
+        options.assetsDirectory = _assets;
+        options.offline = true;
+        application = std::make_unique<Application>(world, backend.Textures(), loop, std::move(options));
+        ASSERT_TRUE(application->Start());
+    }
+    void TearDown() override {
+        application.reset();
+        lobby::LocalizationController::ResetForTesting();
+        std::filesystem::remove_all(_assets);
+    }
+
+    std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
+    LoadingProgressView& Bar() { return application->ApplicationContext().Resolve<LoadingProgressView>(); }
+
+    std::unique_ptr<Application> application;
+
+private:
+    std::filesystem::path _assets;
+};
+
+TEST_F(SceneFlowWithoutAMatchAsset, ALobbyLeftWhileTheBarPlaysItsLogoIsNotCalledBackAfterItHasEnded) {
+    loop.RunFor(engine::Seconds(3.5));
+    auto welcome = std::make_shared<net::WelcomeUserCallbackBody>();
+    application->ApplicationContext()
+        .Resolve<net::NetworkService>()
+        .EventStreamOf(net::WebsocketHandlingEvents::WelcomeUserCallback)
+        .SetValue(welcome);
+    bool lobbyReady = false;
+    auto ready = SceneInitializer::OnSceneReady().Subscribe(
+        [&](SceneType type) { lobbyReady = lobbyReady || type == SceneType::Lobby; });
+    // The lobby's assets are in and the bar has reached its end: the logo plays, and the lobby waits for it.
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return lobbyReady && Bar().BarWidth() >= 544.0f; }, engine::Seconds(3.0)));
+    loop.RunFor(engine::Seconds(0.2));
+    ASSERT_TRUE(Bar().IsActive());
+
+    application->ApplicationContext().Resolve<SceneLoader>().LoadSceneAsync("Gameplay",
+                                                                            platform::SceneLoadMode::Single);
+    loop.RunFor(engine::Seconds(3.0));
+
+    EXPECT_EQ(ActiveScene(), "Gameplay");
+    EXPECT_EQ(application->SceneContext("Lobby"), nullptr);
 }
 
 TEST(SceneLabelReferencesTest, AMissingListFailsAndAMissingSceneHasNoEntry) {
