@@ -1,6 +1,8 @@
 // The realtime codec's hot path: one typical PlayedCard publication, from frame text to a new body on the
 // stream of its code, per second. BM_NodeJsonParseAndDispatch runs the same frame through Node's JSON.parse
-// and a dispatch by code (bench/node_decode.js) in the same run, for the ratio.
+// and a dispatch by code (bench/node_decode.js) in the same run, for the ratio. The *JsonLayer variants read
+// the frame through the JSON layer alone (WebsocketConverter::ReadJsonLayer), the converter's reading
+// before publications went through simdjson, for the gain.
 
 #include "net/NetworkService.h"
 #include "net/SocketPublish.h"
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,11 +36,14 @@ struct Fixture {
 };
 
 double g_oursPerSecond = 0;
+double g_jsonLayerPerSecond = 0;
 
-void BM_PlayedCardFrameToStream(benchmark::State& state) {
+using Reader = engine::json::Result<net::WebsocketMessage> (*)(std::string_view);
+
+void FrameToStream(benchmark::State& state, Reader read) {
     Fixture fixture;
     for (auto _ : state) {
-        auto frame = net::WebsocketConverter::ReadJson(PlayedCardFrame);
+        auto frame = read(PlayedCardFrame);
         const auto* publish = frame->DataAs<net::SocketPublish>();
         fixture.service.OnWebsocketEvent(publish->eventId, publish->channel, publish->rawData);
     }
@@ -48,16 +54,34 @@ void BM_PlayedCardFrameToStream(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(PlayedCardFrame.size()));
 }
+
+void BM_PlayedCardFrameToStream(benchmark::State& state) {
+    FrameToStream(state, &net::WebsocketConverter::ReadJson);
+}
 BENCHMARK(BM_PlayedCardFrameToStream);
 
-void BM_FrameConverterOnly(benchmark::State& state) {
+void BM_PlayedCardFrameToStreamJsonLayer(benchmark::State& state) {
+    FrameToStream(state, &net::WebsocketConverter::ReadJsonLayer);
+}
+BENCHMARK(BM_PlayedCardFrameToStreamJsonLayer);
+
+void ConverterOnly(benchmark::State& state, Reader read) {
     for (auto _ : state) {
-        auto frame = net::WebsocketConverter::ReadJson(PlayedCardFrame);
+        auto frame = read(PlayedCardFrame);
         benchmark::DoNotOptimize(frame);
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FrameConverterOnly(benchmark::State& state) {
+    ConverterOnly(state, &net::WebsocketConverter::ReadJson);
+}
 BENCHMARK(BM_FrameConverterOnly);
+
+void BM_FrameConverterOnlyJsonLayer(benchmark::State& state) {
+    ConverterOnly(state, &net::WebsocketConverter::ReadJsonLayer);
+}
+BENCHMARK(BM_FrameConverterOnlyJsonLayer);
 
 void BM_PlayedCardPayloadToBody(benchmark::State& state) {
     auto frame = net::WebsocketConverter::ReadJson(PlayedCardFrame);
@@ -71,19 +95,25 @@ void BM_PlayedCardPayloadToBody(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayedCardPayloadToBody);
 
-// Measures the whole frame path once more (to fill g_oursPerSecond), then runs Node on the same frame.
+double FramesPerSecond(Reader read) {
+    Fixture fixture;
+    const int runs = 100000;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+        auto frame = read(PlayedCardFrame);
+        const auto* publish = frame->DataAs<net::SocketPublish>();
+        fixture.service.OnWebsocketEvent(publish->eventId, publish->channel, publish->rawData);
+    }
+    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    return runs / seconds.count();
+}
+
+// Measures the whole frame path once more, both readings (to fill g_oursPerSecond and
+// g_jsonLayerPerSecond), then runs Node on the same frame.
 void BM_NodeJsonParseAndDispatch(benchmark::State& state) {
     if (g_oursPerSecond == 0) {
-        Fixture fixture;
-        const int runs = 100000;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < runs; ++i) {
-            auto frame = net::WebsocketConverter::ReadJson(PlayedCardFrame);
-            const auto* publish = frame->DataAs<net::SocketPublish>();
-            fixture.service.OnWebsocketEvent(publish->eventId, publish->channel, publish->rawData);
-        }
-        std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        g_oursPerSecond = runs / seconds.count();
+        g_oursPerSecond = FramesPerSecond(&net::WebsocketConverter::ReadJson);
+        g_jsonLayerPerSecond = FramesPerSecond(&net::WebsocketConverter::ReadJsonLayer);
     }
     const auto script = std::filesystem::path(__FILE__).parent_path() / "node_decode.js";
     double nodePerSecond = 0;
@@ -105,6 +135,8 @@ void BM_NodeJsonParseAndDispatch(benchmark::State& state) {
     state.counters["node_frames_per_s"] = nodePerSecond;
     state.counters["ours_frames_per_s"] = g_oursPerSecond;
     state.counters["ours_over_node"] = g_oursPerSecond / nodePerSecond;
+    state.counters["json_layer_frames_per_s"] = g_jsonLayerPerSecond;
+    state.counters["json_layer_over_node"] = g_jsonLayerPerSecond / nodePerSecond;
 }
 BENCHMARK(BM_NodeJsonParseAndDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,16 @@
 #include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
 
+#include <simdjson.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
 namespace cardroom::engine::json {
 
 namespace {
@@ -111,7 +121,161 @@ bool JsonConverter<net::WebsocketMessage>::Read(const Value& in, net::WebsocketM
 
 namespace cardroom::net {
 
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// One parser per thread, limited to the nesting the JSON layer accepts: a deeper frame fails here and is
+// refused by the JSON layer with its own message.
+simdjson::dom::parser* FrameParser() {
+    struct Holder {
+        simdjson::dom::parser parser;
+        bool ready = parser.allocate(1 << 12, engine::json::MaxNestingDepth) == simdjson::SUCCESS;
+    };
+    thread_local Holder holder;
+    return holder.ready ? &holder.parser : nullptr;
+}
+
+// The frame copied with the padding simdjson reads past the end, into a buffer each thread reuses.
+std::string_view Padded(std::string_view text) {
+    thread_local std::string buffer;
+    if (buffer.capacity() > (1 << 16) && text.size() + simdjson::SIMDJSON_PADDING <= (1 << 16)) {
+        std::string().swap(buffer); // one large frame does not keep its memory for the rest of the run
+    }
+    buffer.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    buffer.assign(text.data(), text.size());
+    return buffer;
+}
+
+// An integer exactly as the JSON layer reads one: whole numbers only, also written as 7.0, within range.
+bool ReadInt(element in, int& out) {
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    switch (in.type()) {
+    case element_type::INT64: {
+        const auto value = std::int64_t(in);
+        if (value < lowest || value > highest) {
+            return false;
+        }
+        out = static_cast<int>(value);
+        return true;
+    }
+    case element_type::UINT64: {
+        const auto value = std::uint64_t(in);
+        if (value > static_cast<std::uint64_t>(highest)) {
+            return false;
+        }
+        out = static_cast<int>(value);
+        return true;
+    }
+    case element_type::DOUBLE: {
+        const double value = double(in);
+        if (!std::isfinite(value) || std::floor(value) != value || value < lowest || value > highest) {
+            return false;
+        }
+        out = static_cast<int>(value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<int> OptionalInt(const element* in) {
+    int value = 0;
+    if (in == nullptr || !ReadInt(*in, value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The last value of each wanted key, as the JSON layer keeps the last of duplicated keys.
+template <std::size_t N>
+bool Members(element in, const std::array<std::string_view, N>& keys, std::array<element, N>& values,
+             std::array<bool, N>& present) {
+    simdjson::dom::object object;
+    if (in.get(object) != simdjson::SUCCESS) {
+        return false;
+    }
+    for (simdjson::dom::key_value_pair member : object) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (member.key == keys[i]) {
+                values[i] = member.value;
+                present[i] = true;
+            }
+        }
+    }
+    return true;
+}
+
+// The hot path: a well-formed publication, read through simdjson's DOM, its payload taken as compact JSON
+// text without a tree of the JSON layer. Anything else (another kind of frame, text simdjson refuses, a
+// publication that does not fit) is none here and is read by the JSON layer, which gives every other frame
+// its reading and every failure its message.
+std::optional<WebsocketMessage> ReadPublication(std::string_view frameText) {
+    auto* parser = FrameParser();
+    if (parser == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view padded = Padded(frameText);
+    element root;
+    if (parser->parse(padded.data(), padded.size(), false).get(root) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+
+    enum { Event, Data, Cid, Rid };
+    std::array<element, 4> frame{};
+    std::array<bool, 4> inFrame{};
+    std::string_view name;
+    if (!Members(root, std::array<std::string_view, 4>{"event", "data", "cid", "rid"}, frame, inFrame) ||
+        !inFrame[Event] || frame[Event].get(name) != simdjson::SUCCESS || name != "#publish" ||
+        !inFrame[Data]) {
+        return std::nullopt;
+    }
+
+    enum { Channel, Payload };
+    std::array<element, 2> publication{};
+    std::array<bool, 2> inPublication{};
+    if (!Members(frame[Data], std::array<std::string_view, 2>{"channel", "data"}, publication,
+                 inPublication) ||
+        !inPublication[Payload] || !publication[Payload].is_object()) {
+        return std::nullopt;
+    }
+    auto publish = std::make_shared<SocketPublish>();
+    if (inPublication[Channel] && !publication[Channel].is_null()) {
+        std::string_view channel;
+        if (publication[Channel].get(channel) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        publish->channel.assign(channel.data(), channel.size());
+    }
+    std::array<element, 1> code{};
+    std::array<bool, 1> inPayload{};
+    if (!Members(publication[Payload], std::array<std::string_view, 1>{"event"}, code, inPayload) ||
+        !inPayload[0] || !ReadInt(code[0], publish->eventId)) {
+        return std::nullopt;
+    }
+    publish->rawData = simdjson::minify(publication[Payload]);
+
+    WebsocketMessage message;
+    message.type = WebsocketMessageType::Publish;
+    message.cid = OptionalInt(inFrame[Cid] ? &frame[Cid] : nullptr);
+    message.rid = OptionalInt(inFrame[Rid] ? &frame[Rid] : nullptr);
+    message.data = std::move(publish);
+    return message;
+}
+
+} // namespace
+
 engine::json::Result<WebsocketMessage> WebsocketConverter::ReadJson(std::string_view frameText) {
+    if (auto publication = ReadPublication(frameText)) {
+        return engine::json::Result<WebsocketMessage>::Ok(std::move(*publication));
+    }
+    return ReadJsonLayer(frameText);
+}
+
+engine::json::Result<WebsocketMessage> WebsocketConverter::ReadJsonLayer(std::string_view frameText) {
     return engine::json::Parse<WebsocketMessage>(frameText);
 }
 

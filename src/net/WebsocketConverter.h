@@ -14,9 +14,17 @@ namespace cardroom::net {
 //   "#publish" (data SocketPublish; the publication must be an object with an integer "event"),
 //   "#removeAuthToken", "#setAuthToken" (data SocketSetToken), "listen"; any other name, or null: Event.
 // A frame that is not a JSON object, or whose data does not fit, is a failure with the reason.
+//
+// Publications, nearly all of the traffic, are read through simdjson: `rawData` is then the payload as
+// compact JSON text in the order the server wrote it (duplicated keys kept, the last one counts for every
+// reader), and SocketPublish::data stays null. Every other frame, and whatever that reading does not take,
+// goes through the JSON layer (ReadJsonLayer), which keeps the same readings, refusals and messages.
 class WebsocketConverter {
 public:
     static engine::json::Result<WebsocketMessage> ReadJson(std::string_view frameText);
+    // The reading through the JSON layer alone (there rawData is the payload with its keys sorted and
+    // SocketPublish::data is filled).
+    static engine::json::Result<WebsocketMessage> ReadJsonLayer(std::string_view frameText);
     static bool CanConvert() { return true; }
 };
 

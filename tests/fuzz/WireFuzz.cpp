@@ -1,8 +1,8 @@
 // libFuzzer target over everything the client reads from the network: the SocketCluster frame converter, the
 // decoder of every realtime event body (on the payload of a decoded publication and on the raw input under
 // every code), the dispatch into the event streams, and the HTTPS answer bodies. Any input must end in a
-// value or a failure, never in a crash, a hang or undefined behaviour; and the fast reader of event bodies must
-// read every input exactly as the JSON layer does.
+// value or a failure, never in a crash, a hang or undefined behaviour; and the fast readers of frames and of
+// event bodies must read every input exactly as the JSON layer does.
 
 #include "engine/log/Log.h"
 #include "net/NetworkService.h"
@@ -71,6 +71,43 @@ template <class T> void CompareReaders(std::string_view text) {
     }
 }
 
+[[noreturn]] void Disagree(const char* what) {
+    std::fprintf(stderr, "the frame converter's fast reading disagrees with the JSON layer: %s\n", what);
+    std::abort();
+}
+
+// The converter reads publications through simdjson and everything else through the JSON layer: on every
+// input it must give what the JSON layer alone gives (the same failure message, or the same frame whose
+// payload is the same JSON value).
+void CompareFrameReadings(std::string_view text, const engine::json::Result<net::WebsocketMessage>& fast) {
+    auto reference = net::WebsocketConverter::ReadJsonLayer(text);
+    if (fast.ok() != reference.ok()) {
+        Disagree("one reading fails, the other does not");
+    }
+    if (!fast.ok()) {
+        if (fast.error() != reference.error()) {
+            Disagree("failure message");
+        }
+        return;
+    }
+    if (fast->type != reference->type || fast->cid != reference->cid || fast->rid != reference->rid ||
+        fast->error != reference->error || fast->eventName != reference->eventName) {
+        Disagree("type, cid, rid, error or event name");
+    }
+    const auto* expected = reference->DataAs<net::SocketPublish>();
+    const auto* publish = fast->DataAs<net::SocketPublish>();
+    if ((expected == nullptr) != (publish == nullptr)) {
+        Disagree("publication data");
+    }
+    if (expected != nullptr) {
+        const auto payload = engine::json::ParseText(publish->rawData);
+        if (publish->channel != expected->channel || publish->eventId != expected->eventId || !payload ||
+            *payload != expected->data) {
+            Disagree("channel, event id or payload");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -82,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     auto frame = net::WebsocketConverter::ReadJson(text);
+    CompareFrameReadings(text, frame);
     if (frame && frame->type == net::WebsocketMessageType::Publish) {
         if (const auto* publish = frame->DataAs<net::SocketPublish>()) {
             std::string error;
