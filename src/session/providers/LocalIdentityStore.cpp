@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
 #include "platform/KeyStore.h"
 
 #include <pwd.h>
@@ -79,18 +80,31 @@ void LocalIdentityStore::Load() {
                        : engine::json::Result<std::map<std::string, StoredIdentity>>::Fail(error);
     if (!parsed) {
         Lumbermill::LogError("The local identities " + _path.string() + " cannot be read (" + parsed.error() +
-                             "); new ones are made");
+                             "); " + KeepAside() + "; new ones are made");
         return;
     }
+    bool dropped = false;
     for (const auto& [provider, stored] : parsed.value()) {
         auto token = _keyStore.Unprotect(stored.token);
         if (!token || stored.userId.empty()) {
             Lumbermill::LogError("The local " + provider + " identity cannot be opened; a new one is made");
+            dropped = true;
             continue;
         }
         Lumbermill::RegisterSecret(*token);
         _identities[provider] = LocalIdentity{stored.userId, *token, stored.name};
     }
+    if (dropped) {
+        Lumbermill::LogError("The local identities " + _path.string() + ": " + KeepAside());
+    }
+}
+
+std::string LocalIdentityStore::KeepAside() const {
+    // The next save rewrites the file without what could not be read; the copy keeps the player's account.
+    const auto bad = engine::KeyValueStore::BadPathFor(_path);
+    std::error_code ec;
+    std::filesystem::copy_file(_path, bad, std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? "keeping a copy failed: " + ec.message() : "kept as " + bad.string();
 }
 
 void LocalIdentityStore::Save() const {

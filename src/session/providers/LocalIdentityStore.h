@@ -43,6 +43,8 @@ public:
 private:
     void Load();
     void Save() const;
+    // Copies the file to its ".bad" path before a save drops what could not be read; returns what happened.
+    std::string KeepAside() const;
 
     platform::IKeyStore& _keyStore;
     std::filesystem::path _path;

@@ -2,6 +2,7 @@
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/KeyValueStore.h"
 #include "session/AppleSingInFlow.h"
 #include "session/EditorSignInFlow.h"
 #include "session/FacebookSignInFlow.h"
@@ -157,6 +158,20 @@ TEST_F(SignInFlows, WithoutADevelopmentTokenTheEditorUsesTheSameLocalTokenEveryT
     ASSERT_EQ(events.successes.size(), 2u);
     EXPECT_EQ(events.successes[0].AccessToken.size(), 64u);
     EXPECT_EQ(events.successes[0].AccessToken, events.successes[1].AccessToken);
+}
+
+TEST_F(SignInFlows, AnUnreadableLocalIdentityFileIsKeptAsideBeforeANewIdentityReplacesIt) {
+    // The file names the player's local account: a damaged one is kept for recovery, not overwritten.
+    const auto file = data.folder / LocalIdentityStore::FILE_NAME;
+    ASSERT_TRUE(engine::AtomicFile::Write(file, "{\"editor\": {\"userId\": 7"));
+    settings.editorDevelopmentToken.clear();
+
+    Run<EditorSignInFlow>(settings, identities);
+
+    ASSERT_EQ(events.successes.size(), 1u);
+    EXPECT_EQ(events.successes[0].AccessToken.size(), 64u);
+    EXPECT_EQ(engine::AtomicFile::Read(engine::KeyValueStore::BadPathFor(file)),
+              std::optional<std::string>("{\"editor\": {\"userId\": 7"));
 }
 
 TEST_F(SignInFlows, AStoredFacebookSignInIsReusedUntilItIs59DaysOld) {
