@@ -20,7 +20,8 @@ DrawVertex MakeVertex(glm::vec2 position, glm::vec2 uv, const Color& color) {
 bool DrawList::SameAs(const DrawList& other) const {
     return _items == other._items && _indices == other._indices && _texts == other._texts &&
            _vertices.size() == other._vertices.size() &&
-           std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(DrawVertex)) == 0;
+           (_vertices.empty() || // memcmp may not be given the null data of an empty vector
+            std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(DrawVertex)) == 0);
 }
 
 void DrawList::Clear() {
