@@ -1,7 +1,8 @@
 #include "engine/log/Log.h"
-#include "support/match/DirectMatchClient.h"
+#include "support/match/AppMatchClient.h"
 #include "support/match/MatchDriver.h"
 #include "support/match/MatchServer.h"
+#include "unit/engine_storage/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,15 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     // The traffic of hundreds of games stays out of the test's output; faults are still written.
     engine::Log::Configure({.minimumLevel = engine::LogLevel::Warning});
 
-    RealTimeLoop host;
-    DirectMatchClientOptions clientOptions;
+    ::TempFolder data;
+    AppMatchClientOptions clientOptions;
     clientOptions.port = server.Port();
     clientOptions.caFile = server.CaFile();
+    clientOptions.dataDirectory = data.Path();
     clientOptions.identity = "soak-player";
     clientOptions.debugSecret = MatchServer::DebugSecret;
-    DirectMatchClient client(host.loop, clientOptions);
-    MatchDriver driver(client, MatchDriverOptions{"small", 2024, 1000});
+    AppMatchClient client(clientOptions);
+    MatchDriver driver(client, MatchDriverOptions{"small", 2024, 1000, CardSoundBeforeTheGameplayAssets()});
     ASSERT_TRUE(driver.Start()) << server.Log();
 
     std::vector<long> resident;

@@ -8,7 +8,11 @@
 #include "engine/di/Context.h"
 #include "engine/runtime/TimerScheduler.h"
 #include "engine/settings/Settings.h"
+#include "match/ConnectionChecker.h"
+#include "match/GameService.h"
+#include "match/GameplayModel.h"
 #include "net/NetworkService.h"
+#include "session/IProfileModel.h"
 #include "session/ISettingsModel.h"
 #include "session/ui/LoadingSceneInstaller.h"
 #include "session/ui/SignInCoordinator.h"
@@ -34,11 +38,26 @@ void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::R
     context.Bind<LobbyInitializer>().NonLazy();
 }
 
-// The view framework, (the messaging model, the gameplay model, the game service, the card pool, the table
-// controller), the initializer, (the store item factory, the connection checker).
+// The view framework, (the messaging model,) the gameplay model, the game service, (the card pool, the table
+// controller,) the initializer, (the store item factory,) the connection checker.
 void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     ui::InstallViewFramework(context, scene, resources);
+    context.Bind<match::GameplayModel>().As<match::IGameplayModel>().NonLazy();
+    context.Bind<match::GameService>()
+        .FromFactory([](engine::Context& c) {
+            auto& profile = c.Resolve<session::IProfileModel>();
+            return std::make_shared<match::GameService>(c.Resolve<net::NetworkService>(),
+                                                        c.Resolve<match::IGameplayModel>(),
+                                                        [&profile] { return profile.UserId(); });
+        })
+        .NonLazy();
     context.Bind<GameplayInitializer>().NonLazy();
+    context.Bind<match::ConnectionChecker>()
+        .FromFactory([](engine::Context& c) {
+            return std::make_shared<match::ConnectionChecker>(c.Resolve<net::NetworkService>(),
+                                                              c.Resolve<engine::TimerScheduler>());
+        })
+        .NonLazy();
 }
 
 } // namespace cardroom::app

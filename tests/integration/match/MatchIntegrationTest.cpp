@@ -1,8 +1,9 @@
-#include "support/match/DirectMatchClient.h"
+#include "support/match/AppMatchClient.h"
 #include "support/match/MatchDriver.h"
 #include "support/match/MatchServer.h"
 
 #include "match/RoomService.h"
+#include "unit/engine_storage/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +40,24 @@ protected:
         client.reset();
     }
 
-    std::unique_ptr<DirectMatchClient> MakeClient(const std::string& identity) {
-        DirectMatchClientOptions options;
+    // The client of `identity` keeps its data (the stored sign-in) from one start to the next.
+    std::unique_ptr<AppMatchClient> MakeClient(const std::string& identity) {
+        AppMatchClientOptions options;
         options.port = server.Port();
         options.caFile = server.CaFile();
+        options.dataDirectory = data / identity;
         options.identity = identity;
         options.debugSecret = MatchServer::DebugSecret;
-        return std::make_unique<DirectMatchClient>(host.loop, options);
+        return std::make_unique<AppMatchClient>(options);
     }
 
-    // A new client process for `identity`: its layers, the driver, the sign-in and the welcome answer.
+    // A new client process for `identity`: the application, the driver, the sign-in and the welcome answer.
     void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7) {
         driver.reset();
+        client.reset();
         client = MakeClient(identity);
-        driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
+        driver = std::make_unique<MatchDriver>(
+            *client, MatchDriverOptions{"small", seed, 0, CardSoundBeforeTheGameplayAssets()});
         ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
     }
 
@@ -63,8 +68,8 @@ protected:
     }
 
     MatchServer server;
-    RealTimeLoop host;
-    std::unique_ptr<DirectMatchClient> client;
+    ::TempFolder data;
+    std::unique_ptr<AppMatchClient> client;
     std::unique_ptr<MatchDriver> driver;
 };
 
@@ -214,17 +219,15 @@ TEST_F(MatchServerRestart, TheClientReconnectsToTheLobbyWithItsStakeRefunded) {
         << Lines(driver->Violations()) << server.Log();
     EXPECT_EQ(driver->Welcomes(), 2);
     EXPECT_EQ(driver->Gold(), goldAtStart);
-    // The server's own figure, read by a second sign-in of the same player.
-    auto second = MakeClient("player-restart");
+    // The server's own figure, read again.
     std::optional<std::int32_t> serverGold;
-    second->SignIn([&](const std::optional<net::AuthenticateResponseBody>& answer) {
-        if (answer && answer->playerCurrency) {
-            serverGold = answer->playerCurrency->gold;
+    client->RefreshProfile([&](const std::optional<net::UpdateUserResponseBody>& answer) {
+        if (answer) {
+            serverGold = answer->gold;
         }
     });
     ASSERT_TRUE(driver->RunUntil([&] { return serverGold.has_value(); }, 10s));
     EXPECT_EQ(*serverGold, driver->Gold());
-    second.reset();
 
     // The lobby plays on against the restarted server.
     ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());

@@ -21,8 +21,8 @@ class RoomService;
 
 namespace cardroom::tests {
 
-// The services of one gameplay scene (the model, the game service, the connection watchdog): made when the
-// client enters the gameplay scene, disposed when it leaves it.
+// The services of one gameplay scene (the model, the game service, the connection watchdog), from the moment
+// the client has entered the gameplay scene. Destroying it leaves the scene for the lobby.
 class IGameplayScene {
 public:
     virtual ~IGameplayScene() = default;
@@ -36,6 +36,7 @@ class IMatchClient {
 public:
     using SignInDone = std::function<void(const std::optional<net::AuthenticateResponseBody>&)>;
     using ProfileDone = std::function<void(const std::optional<net::UpdateUserResponseBody>&)>;
+    using SceneReady = std::function<void(std::unique_ptr<IGameplayScene>)>;
 
     virtual ~IMatchClient() = default;
 
@@ -53,8 +54,9 @@ public:
     virtual void RefreshProfile(ProfileDone done) = 0;
     // Adds the debug amount of gold (long runs lose more stakes than a new profile holds).
     virtual void AddDebugGold(std::function<void(bool ok)> done) = 0;
-    // Enters the gameplay scene: its services are made and initialized, in the gameplay scene's order.
-    virtual std::unique_ptr<IGameplayScene> OpenGameplayScene() = 0;
+    // Enters the gameplay scene (the lobby loads it; at a start the loading scene loads it itself on the
+    // welcome answer). `ready` runs on a later frame, once the scene's services are made and initialized.
+    virtual void OpenGameplayScene(SceneReady ready) = 0;
 };
 
 } // namespace cardroom::tests

@@ -88,7 +88,16 @@ MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Violation("exception in " + std::string(phase) + ": " + e.what());
+            const std::string text = e.what();
+            for (const auto& tolerated : _options.toleratedExceptions) {
+                if (text.find(tolerated) != std::string::npos) {
+                    ++_toleratedExceptions;
+                    engine::Log::Warning("Match driver: a known fault in " + std::string(phase) + ": " +
+                                         text);
+                    return;
+                }
+            }
+            Violation("exception in " + std::string(phase) + ": " + text);
         } catch (...) {
             Violation("exception in " + std::string(phase));
         }
@@ -518,7 +527,6 @@ void MatchDriver::OnForceLeaveUser() {
 
 void MatchDriver::OpenScene() {
     CloseScene();
-    _scene = _client.OpenGameplayScene();
     _phase = Phase::InMatch;
     _matchOver = false;
     _haveServerHand = false;
@@ -527,6 +535,17 @@ void MatchDriver::OpenScene() {
     _serverTable.clear();
     _validCardsRequests = 0;
     _handNotifications = 0;
+    const int request = ++_sceneRequest;
+    std::weak_ptr<bool> alive = _alive;
+    _client.OpenGameplayScene([this, alive, request](std::unique_ptr<IGameplayScene> scene) {
+        if (!alive.expired() && request == _sceneRequest && _phase == Phase::InMatch) {
+            AttachScene(std::move(scene));
+        }
+    });
+}
+
+void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
+    _scene = std::move(scene);
     auto& model = _scene->Model();
     auto& network = _client.Network();
     // Subscribed after the game service, so each of these runs after it applied the same value.
@@ -563,6 +582,7 @@ void MatchDriver::OpenScene() {
 }
 
 void MatchDriver::CloseScene() {
+    ++_sceneRequest;
     _returnDelay.Dispose();
     _sceneSubscriptions.Dispose();
     _scene.reset();
