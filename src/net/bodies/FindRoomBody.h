@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@ namespace cardroom::net {
 
 // "userChannel.findRoom" (1): asks the server for a seat at a table of the given type.
 struct FindRoomBody : BaseWebsocketBody {
-    static constexpr std::int32_t Code = 1;
+    static constexpr std::int32_t Code = CodeOf(ClientEvent::FindRoom);
     static constexpr const char* Name = "userChannel.findRoom";
 
     std::optional<std::string> userId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@ namespace cardroom::net {
 
 // "userChannel.leaveUser" (27): the player leaves the room; the server answers with ForceLeaveUser.
 struct LeaveUserBody : BaseWebsocketBody {
-    static constexpr std::int32_t Code = 27;
+    static constexpr std::int32_t Code = CodeOf(ClientEvent::LeaveUser);
     static constexpr const char* Name = "userChannel.leaveUser";
 
     std::optional<std::string> roomId;

@@ -2,6 +2,7 @@
 
 #include "match/records/PlayedCardType.h"
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace cardroom::net {
 
 // "roomChannel.play" (8): the player's move, published on the room channel.
 struct PlayBody : BaseWebsocketBody {
-    static constexpr std::int32_t Code = 8;
+    static constexpr std::int32_t Code = CodeOf(ClientEvent::Play);
     static constexpr const char* Name = "roomChannel.play";
 
     std::optional<std::string> card;   // the card laid; none for Take and Pass

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace cardroom::net {
 // "userChannel.replay" (31): the player accepts the replay offer. The user id travels under the lower-case
 // key "userid".
 struct ReplayBody : BaseWebsocketBody {
-    static constexpr std::int32_t Code = 31;
+    static constexpr std::int32_t Code = CodeOf(ClientEvent::Replay);
     static constexpr const char* Name = "userChannel.replay";
 
     std::optional<std::string> roomId;

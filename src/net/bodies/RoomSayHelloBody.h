@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -10,9 +11,9 @@ namespace cardroom::net {
 // The greeting of a room on its server channel: "roomChannel.sayHello" (33) makes the server start the match,
 // "roomChannel.sayHelloReconnect" (34) makes it send the whole table (ReconnectGameState).
 struct RoomSayHelloBody : BaseWebsocketBody {
-    static constexpr std::int32_t SayHelloCode = 33;
+    static constexpr std::int32_t SayHelloCode = CodeOf(ClientEvent::RoomSayHello);
     static constexpr const char* SayHelloName = "roomChannel.sayHello";
-    static constexpr std::int32_t SayHelloReconnectCode = 34;
+    static constexpr std::int32_t SayHelloReconnectCode = CodeOf(ClientEvent::RoomSayHelloReconnect);
     static constexpr const char* SayHelloReconnectName = "roomChannel.sayHelloReconnect";
 
     std::optional<std::string> roomId;

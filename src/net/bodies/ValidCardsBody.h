@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/bodies/BaseWebsocketBody.h"
+#include "net/bodies/ClientEventCodes.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@ namespace cardroom::net {
 
 // "userChannel.validCards" (10): asks for the playable cards of the player's hand; answered by ValidCards.
 struct ValidCardsBody : BaseWebsocketBody {
-    static constexpr std::int32_t Code = 10;
+    static constexpr std::int32_t Code = CodeOf(ClientEvent::ValidCards);
     static constexpr const char* Name = "userChannel.validCards";
 
     std::optional<std::string> roomId;
