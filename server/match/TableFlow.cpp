@@ -59,7 +59,7 @@ void MatchService::StartGame(const std::string& tableId) {
             continue;
         }
         cardroom::net::GetCardsBody cards;
-        cards.cards = Codes(game.Hand(static_cast<int>(i)));
+        cards.cards = HandCodes(game.Hand(static_cast<int>(i)), game.TrumpSuit());
         cards.newCards = cards.cards;
         _outbox.SendToUser(table->seats[i].id, Payload(cards, WebsocketHandlingEvents::GetCards));
     }
@@ -151,8 +151,8 @@ void MatchService::Apply(Table& table, const rules::Move& move, std::optional<st
             continue;
         }
         cardroom::net::GetCardsBody cards;
-        cards.cards = Codes(game.Hand(seat));
-        cards.newCards = Codes(drawn);
+        cards.cards = HandCodes(game.Hand(seat), game.TrumpSuit());
+        cards.newCards = HandCodes(drawn, game.TrumpSuit());
         _outbox.SendToUser(s.id, Payload(cards, WebsocketHandlingEvents::GetCards));
     }
 
@@ -182,7 +182,7 @@ void MatchService::SendReconnectState(Table& table, int seat) {
 nlohmann::json MatchService::ReconnectState(Table& table, int seat) {
     const rules::Game& game = *table.game;
     wire::ReconnectGameStateData data;
-    data.userCards = Codes(game.Hand(seat));
+    data.userCards = HandCodes(game.Hand(seat), game.TrumpSuit());
     data.validCards = ValidCards(game.ValidCards(seat));
     data.attackCards = TurnData(game.Table());
     const rules::DeckState deck = game.Deck();

@@ -1,5 +1,6 @@
 #include "server/match/WireMapping.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace cardroom::server::match {
@@ -8,6 +9,27 @@ namespace {
 
 [[noreturn]] void Unmapped(const char* what, std::int32_t value) {
     throw std::logic_error(std::string("no wire value for ") + what + " " + std::to_string(value));
+}
+
+bool IsRed(rules::CardSuit suit) {
+    return suit == rules::CardSuit::Hearts || suit == rules::CardSuit::Diamonds;
+}
+
+// Where a suit's group lies in the hand, 0 at the left: the two suits of the other colour than the trump
+// around the third plain suit, then the trump.
+int SuitPlace(rules::CardSuit suit, rules::CardSuit trump) {
+    if (suit == trump) {
+        return 3;
+    }
+    if (IsRed(suit) == IsRed(trump)) {
+        return 1;
+    }
+    // The other colour's two suits: the lower suit value left of the middle group, the higher right of it.
+    const rules::CardSuit other = IsRed(suit) ? (suit == rules::CardSuit::Hearts ? rules::CardSuit::Diamonds
+                                                                                  : rules::CardSuit::Hearts)
+                                              : (suit == rules::CardSuit::Spades ? rules::CardSuit::Clubs
+                                                                                 : rules::CardSuit::Spades);
+    return static_cast<int>(suit) < static_cast<int>(other) ? 0 : 2;
 }
 
 } // namespace
@@ -66,6 +88,15 @@ std::vector<std::string> Codes(const std::vector<rules::Card>& cards) {
         codes.push_back(card.Code());
     }
     return codes;
+}
+
+std::vector<std::string> HandCodes(std::vector<rules::Card> hand, rules::CardSuit trump) {
+    std::sort(hand.begin(), hand.end(), [trump](rules::Card a, rules::Card b) {
+        const int placeA = SuitPlace(a.suit, trump);
+        const int placeB = SuitPlace(b.suit, trump);
+        return placeA != placeB ? placeA < placeB : a.rank < b.rank;
+    });
+    return Codes(hand);
 }
 
 std::vector<wire::TurnDataCard> TurnData(const std::vector<rules::TableCard>& table) {

@@ -29,6 +29,11 @@ wire::CardSuit ToWire(rules::CardSuit suit);
 wire::UserStatus ToWire(rules::Presence presence);
 
 std::vector<std::string> Codes(const std::vector<rules::Card>& cards);
+// A hand's codes in the order players hold their cards: grouped by suit with the colours alternating, each
+// suit ascending from 6 to ace, and the trump suit last (at the right). A drawn or taken card lands in its
+// place.
+std::vector<std::string> HandCodes(std::vector<rules::Card> hand, rules::CardSuit trump);
+
 std::vector<wire::TurnDataCard> TurnData(const std::vector<rules::TableCard>& table);
 std::vector<wire::ValidCardData> ValidCards(const std::vector<rules::PlayableCard>& playable);
 std::vector<std::string> SeatIds(const rules::Game& game, const std::vector<rules::Seat>& seats);

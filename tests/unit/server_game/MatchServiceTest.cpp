@@ -19,6 +19,31 @@ std::string SeatAndDeal(MatchHarness& h, const std::string& user, const std::str
     return room;
 }
 
+// Whether the codes are in the order players hold their cards: each suit one group with its ranks rising,
+// the trump suit's group last.
+bool InHandOrder(const nlohmann::json& codes, char trump) {
+    static const std::string kRanks[] = {"6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    std::string suitsSeen;
+    int lastRank = -1;
+    for (const auto& code : codes) {
+        const std::string text = code.get<std::string>();
+        const char suit = text.back();
+        const int rank = static_cast<int>(std::find(std::begin(kRanks), std::end(kRanks),
+                                                    text.substr(0, text.size() - 1)) -
+                                          std::begin(kRanks));
+        if (suitsSeen.empty() || suitsSeen.back() != suit) {
+            if (suitsSeen.find(suit) != std::string::npos) {
+                return false; // a suit split in two groups
+            }
+            suitsSeen.push_back(suit);
+        } else if (rank <= lastRank) {
+            return false;
+        }
+        lastRank = rank;
+    }
+    return suitsSeen.find(trump) == std::string::npos || suitsSeen.back() == trump;
+}
+
 } // namespace
 
 TEST(MatchService, AGameAgainstBotsRunsFromFindRoomToGameEndAndSettlesThePrize) {
@@ -317,4 +342,25 @@ TEST(MatchService, TwoPeopleAtOneTableBothGetTheDealAndTheirOwnHands) {
     for (const auto& card : handA) {
         EXPECT_EQ(std::find(handB.begin(), handB.end(), card), handB.end());
     }
+}
+
+TEST(MatchService, EveryHandTheServerSendsIsGroupedBySuitWithTheTrumpLast) {
+    MatchHarness h;
+    const std::string user = h.SignIn("hanna");
+    const std::string room = SeatAndDeal(h, user);
+    const char trump = "HSDC"[h.outbox.RoomEvents(room, kOpenFirstCard).at(0)["deckData"]["trumpSuit"].get<int>()];
+    h.PlayUntilOut(user);
+    const auto hands = h.outbox.UserEvents(user, kGetCards);
+    ASSERT_GT(hands.size(), 3u);
+    for (const auto& hand : hands) {
+        EXPECT_TRUE(InHandOrder(hand["cards"], trump)) << hand["cards"].dump() << " trump " << trump;
+    }
+    // A refused move answers the whole table; its hand is in the same order.
+    const std::string ivan = h.SignIn("ivan");
+    const std::string room2 = SeatAndDeal(h, ivan);
+    h.RoomSays(ivan, room2, {{"event", 8}, {"card", "XX"}, {"userId", ivan}, {"roomId", room2}, {"type", 1}});
+    const auto states = h.outbox.UserEvents(ivan, kReconnect);
+    ASSERT_EQ(states.size(), 1u);
+    const char trump2 = "HSDC"[states[0]["data"]["trumpSuit"].get<int>()];
+    EXPECT_TRUE(InHandOrder(states[0]["data"]["userCards"], trump2)) << states[0]["data"]["userCards"].dump();
 }

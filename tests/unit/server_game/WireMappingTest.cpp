@@ -32,5 +32,24 @@ TEST(WireMapping, EachEnumerationMapsByMeaningAndRefusesAnUnknownValue) {
     EXPECT_THROW(ToWire(static_cast<rules::Presence>(-1)), std::logic_error);
 }
 
+// The colours alternate across the groups and the trump suit is always the last group.
+TEST(WireMapping, AHandIsSortedBySuitGroupsWithRisingRanksAndTheTrumpLast) {
+    const std::vector<std::string> hand = {"AS", "6H", "KD", "7C", "6S", "QH", "10D", "JC"};
+    const std::pair<rules::CardSuit, std::vector<std::string>> cases[] = {
+        {rules::CardSuit::Spades, {"6H", "QH", "7C", "JC", "10D", "KD", "6S", "AS"}},
+        {rules::CardSuit::Hearts, {"6S", "AS", "10D", "KD", "7C", "JC", "6H", "QH"}},
+        {rules::CardSuit::Diamonds, {"6S", "AS", "6H", "QH", "7C", "JC", "10D", "KD"}},
+        {rules::CardSuit::Clubs, {"6H", "QH", "6S", "AS", "10D", "KD", "7C", "JC"}},
+    };
+    std::vector<rules::Card> cards;
+    for (const std::string& code : hand) {
+        cards.push_back(*rules::Card::FromCode(code));
+    }
+    for (const auto& [trump, expected] : cases) {
+        EXPECT_EQ(HandCodes(cards, trump), expected) << static_cast<int>(trump);
+    }
+    EXPECT_TRUE(HandCodes({}, rules::CardSuit::Clubs).empty());
+}
+
 } // namespace
 } // namespace cardroom::server::match
