@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Draws every picture of the game from the drawing code in this folder (standard library only) and
+rasterises it with rsvg-convert:
+
+    python3 tools/gen_art/gen_art.py [--assets DIR] [--scale 1|2] [--sheet FILE.png] [--jobs N]
+
+- assets/art-src/<atlas>.svg: the vector source of each atlas (one SVG with every picture at its place);
+- assets/sprites/<atlas>.png and .json: the rasterised atlas and its regions (catalogue type "atlas");
+  with --scale 2 they go to assets/sprites/2x/ at twice the size (regions at 200 pixels per unit);
+- assets/CardData.json, assets/CardData4.json: the deck data of the two-colour and the four-colour faces;
+- assets/catalogue.json: the entries of the atlases and deck data above are added or brought up to date; every
+  other entry and the order of the file are kept.
+--sheet FILE renders every picture labelled with its key into one PNG (ImageMagick montage) for review.
+The same sources give the same files on every run.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import catalogue_art  # noqa: E402
+import deck  # noqa: E402
+
+PAD = 2
+MAX_WIDTH = 2048
+
+
+def pack(sprites):
+    """Shelf packing, tallest first, ties in catalogue order: returns {name: (x, y)} and the atlas size."""
+    order = sorted(range(len(sprites)), key=lambda i: (-sprites[i]["h"], i))
+    width = min(MAX_WIDTH, max(sum(s["w"] + 2 * PAD for s in sprites), 1))
+    if len(sprites) > 1:
+        widest = max(s["w"] for s in sprites) + 2 * PAD
+        # Aim at a roughly square sheet.
+        area = sum((s["w"] + 2 * PAD) * (s["h"] + 2 * PAD) for s in sprites)
+        width = min(MAX_WIDTH, max(widest, int(area ** 0.5 * 1.1)))
+    x = y = shelf = 0
+    places = {}
+    used_w = 0
+    for i in order:
+        s = sprites[i]
+        w, h = s["w"] + 2 * PAD, s["h"] + 2 * PAD
+        if x + w > width:
+            x, y, shelf = 0, y + shelf, 0
+        places[s["name"]] = (x + PAD, y + PAD)
+        x += w
+        used_w = max(used_w, x)
+        shelf = max(shelf, h)
+    return places, used_w, y + shelf
+
+
+def atlas_svg(atlas, places, width, height):
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+             f'viewBox="0 0 {width} {height}">']
+    for s in atlas["sprites"]:
+        x, y = places[s["name"]]
+        body = s["draw"]()
+        parts.append(f'<!-- {atlas["key"]}/{s["name"]} -->')
+        parts.append(f'<svg x="{x}" y="{y}" width="{s["w"]}" height="{s["h"]}" viewBox="0 0 {s["w"]} {s["h"]}" '
+                     f'overflow="hidden">{body}</svg>')
+    parts.append("</svg>\n")
+    return "\n".join(parts)
+
+
+def file_base(key):
+    return key.replace("/", "")
+
+
+def build(assets, scale, jobs):
+    src_dir = os.path.join(assets, "art-src")
+    out_dir = os.path.join(assets, "sprites") if scale == 1 else os.path.join(assets, "sprites", "2x")
+    os.makedirs(src_dir, exist_ok=True)
+    os.makedirs(out_dir, exist_ok=True)
+    atlases = catalogue_art.atlases()
+    work = []
+    outputs = []
+    entries = {}
+    for atlas in atlases:
+        places, width, height = pack(atlas["sprites"])
+        base = file_base(atlas["key"])
+        svg_file = os.path.join(src_dir, base + ".svg")
+        with open(svg_file, "w", encoding="utf-8") as out:
+            out.write(atlas_svg(atlas, places, width, height))
+        regions = {}
+        for s in atlas["sprites"]:
+            x, y = places[s["name"]]
+            region = {"rect": [x * scale, y * scale, s["w"] * scale, s["h"] * scale]}
+            if "pivot" in s:
+                region["pivot"] = s["pivot"]
+            if scale != 1:
+                region["pixelsPerUnit"] = 100 * scale
+            regions[s["name"]] = region
+        with open(os.path.join(out_dir, base + ".json"), "w", encoding="utf-8") as out:
+            json.dump({"texture": base + ".png", "sprites": regions}, out, indent=1)
+            out.write("\n")
+        work.append((svg_file, os.path.join(out_dir, base + ".png")))
+        outputs += [svg_file, os.path.join(out_dir, base + ".json"), os.path.join(out_dir, base + ".png")]
+        entries[atlas["key"]] = {"file": f"sprites/{base}.json", "type": "atlas", "labels": atlas["labels"]}
+
+    def rasterise(item):
+        svg_file, png = item
+        subprocess.run(["rsvg-convert", "--zoom", str(scale), "-o", png, svg_file], check=True)
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(rasterise, work))
+
+    if scale == 1:
+        for name, four in (("CardData", False), ("CardData4", True)):
+            with open(os.path.join(assets, name + ".json"), "w", encoding="utf-8") as out:
+                json.dump(card_data(four), out, indent=1)
+                out.write("\n")
+            outputs.append(os.path.join(assets, name + ".json"))
+        entries["CardData"] = {"file": "CardData.json", "type": "text", "labels": ["Gameplay"]}
+        entries["CardData4"] = {"file": "CardData4.json", "type": "text", "labels": ["Gameplay"]}
+        update_catalogue(os.path.join(assets, "catalogue.json"), entries)
+        outputs.append(os.path.join(assets, "catalogue.json"))
+        if update_key_list(os.path.join(assets, "README.md"), atlases):
+            outputs.append(os.path.join(assets, "README.md"))
+    return atlases, [os.path.relpath(o, assets) for o in outputs]
+
+
+def update_catalogue(file, entries):
+    """Adds or replaces the given entries, keeps the others in their order, one entry a line."""
+    try:
+        with open(file, encoding="utf-8") as f:
+            current = json.load(f)["assets"]
+    except FileNotFoundError:
+        current = {}
+    merged = dict(current)
+    for key, entry in entries.items():
+        merged[key] = entry
+    lines = [f"    {json.dumps(key, ensure_ascii=False)}: {json.dumps(entry, ensure_ascii=False)}"
+             for key, entry in merged.items()]
+    with open(file, "w", encoding="utf-8") as out:
+        out.write('{\n  "assets": {\n' + ",\n".join(lines) + "\n  }\n}\n")
+
+
+KEYS_BEGIN = "<!-- picture keys: written by tools/gen_art/gen_art.py -->"
+KEYS_END = "<!-- end of picture keys -->"
+
+
+def update_key_list(readme, atlases):
+    """Rewrites the picture key table between its two markers in assets/README.md (when the markers are there)."""
+    try:
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return False
+    begin, end = text.find(KEYS_BEGIN), text.find(KEYS_END)
+    if begin < 0 or end < begin:
+        return False
+    rows = ["| key | size (1x) | what it is | labels |", "|---|---|---|---|"]
+    for atlas in atlases:
+        labels = ", ".join(atlas["labels"]) or "(loaded at start)"
+        groups = {}
+        for s in atlas["sprites"]:
+            about = s.get("about", atlas.get("about", ""))
+            groups.setdefault((about, s["w"], s["h"]), []).append(s["name"])
+        for (about, w, h), names in groups.items():
+            if len(names) > 4:
+                keys = f'`{atlas["key"]}/{names[0]}` ... `{atlas["key"]}/{names[-1]}` ({len(names)})'
+            else:
+                keys = ", ".join(f'`{atlas["key"]}/{n}`' for n in names)
+            rows.append(f"| {keys} | {w} x {h} | {about} | {labels} |")
+    table = "\n".join(rows)
+    text = text[:begin] + KEYS_BEGIN + "\n\n" + table + "\n\n" + text[end:]
+    with open(readme, "w", encoding="utf-8") as out:
+        out.write(text)
+    return True
+
+
+def card_data(four_colour):
+    faces = "Cards4" if four_colour else "Cards"
+    data = {}
+    for suit, field in (("H", "heartsCardDatas"), ("S", "spadesCardDatas"), ("D", "diamondsCardDatas"),
+                        ("C", "clubsCardDatas")):
+        data[field] = [{"cardCode": r + suit, "cardSprite": f"{faces}/{r}{suit}"} for r in deck.RANKS]
+    data["_cardPlaceholderSprite"] = "Cards/Placeholder"
+    icons = "Icons/Trump4" if four_colour else "Icons/Trump"
+    data["_heartIconSprite"] = f"{icons}/Hearts"
+    data["_spadesIconSprite"] = f"{icons}/Spades"
+    data["_diamondsIconSprite"] = f"{icons}/Diamonds"
+    data["_clubsIconSprite"] = f"{icons}/Clubs"
+    return data
+
+
+def contact_sheet(assets, atlases, sheet):
+    """Every picture cut from its atlas and labelled with its key, in one PNG."""
+    with tempfile.TemporaryDirectory() as tmp:
+        tiles = []
+        for atlas in atlases:
+            base = file_base(atlas["key"])
+            png = os.path.join(assets, "sprites", base + ".png")
+            with open(os.path.join(assets, "sprites", base + ".json"), encoding="utf-8") as f:
+                regions = json.load(f)["sprites"]
+            for s in atlas["sprites"]:
+                x, y, w, h = regions[s["name"]]["rect"]
+                tile = os.path.join(tmp, f"{len(tiles):04d}.png")
+                subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", "200x200>",
+                                "-background", "#6f7a86", "-flatten", tile], check=True)
+                tiles.append((tile, f'{atlas["key"]}/{s["name"]}'))
+        args = ["montage"]
+        for tile, label in tiles:
+            args += ["-label", label, tile]
+        args += ["-tile", "12x", "-geometry", "200x200+6+6", "-pointsize", "13", "-background", "#3a4250",
+                 "-fill", "white", sheet]
+        subprocess.run(args, check=True)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Draws and rasterises the game's pictures.")
+    parser.add_argument("--assets", default=os.path.join(here, "..", "..", "assets"))
+    parser.add_argument("--scale", type=int, choices=(1, 2), default=1)
+    parser.add_argument("--sheet", help="also write a labelled contact sheet of every picture to this PNG")
+    parser.add_argument("--jobs", type=int, default=4)
+    args = parser.parse_args()
+    assets = os.path.abspath(args.assets)
+    atlases, _ = build(assets, args.scale, args.jobs)
+    if args.sheet:
+        contact_sheet(assets, atlases, args.sheet)
+
+
+if __name__ == "__main__":
+    main()
