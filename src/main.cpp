@@ -1,7 +1,7 @@
 // cardroom: the game client.
 //
-//   cardroom [--data-dir DIR] [--config FILE] [--editor] [--headless] [--size WxH]
-//            [--screenshot FILE] [--quit-after SECONDS] [--assets DIR]
+//   cardroom [--data-dir DIR] [--config FILE] [--server HOST:PORT] [--editor] [--headless] [--size WxH]
+//            [--screenshot FILE] [--quit-after SECONDS] [--assets DIR] [--log-dir DIR]
 //
 // It opens the window, builds the application and walks from the preloading scene to the loading scene
 // and on. Settings (server host, CA file, ...) come from --config, else <data dir>/settings.toml, then the
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,9 @@ using namespace cardroom;
 struct Arguments {
     std::optional<std::string> dataDirectory;
     std::optional<std::string> configFile;
-    std::string assets = CARDROOM_ASSETS_DIR;
+    std::optional<std::string> server;
+    std::optional<std::string> assets;
+    std::optional<std::string> logDirectory;
     bool editor = false;
     bool headless = false;
     std::string size = "1280x720";
@@ -54,15 +57,50 @@ constexpr bool kDebugBuild = false;
 constexpr bool kDebugBuild = true;
 #endif
 
+// The assets of an installed game sit in <prefix>/share/cardroom beside <prefix>/games (or bin); a build
+// tree's program uses the source tree's folder.
+std::filesystem::path DefaultAssetsDirectory() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = program.parent_path().parent_path() / "share" / "cardroom";
+        if (std::filesystem::exists(installed / "catalogue.json", ec)) {
+            return installed;
+        }
+    }
+    return CARDROOM_ASSETS_DIR;
+}
+
+// "HOST:PORT", "[IPv6]:PORT".
+bool ParseServerAddress(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    if (host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    const std::string digits = text.substr(colon + 1);
+    if (host.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    port = std::stoi(digits);
+    return port > 0 && port < 65536;
+}
+
 app::ApplicationOptions MakeOptions(const Arguments& args) {
     app::ApplicationOptions options;
-    options.assetsDirectory = args.assets;
+    options.assetsDirectory = args.assets ? std::filesystem::path(*args.assets) : DefaultAssetsDirectory();
     engine::SettingsSources sources;
     if (args.configFile) {
         sources.configFile = *args.configFile;
     }
     sources.dataDirectory = engine::DataDirectory::Path();
     options.settings = engine::SettingsLoader::Load(sources).settings;
+    if (args.server) {
+        ParseServerAddress(*args.server, options.settings.server.host, options.settings.server.port);
+    }
     options.isEditor = args.editor;
     options.isDebugBuild = kDebugBuild || args.editor;
     return options;
@@ -92,9 +130,11 @@ int RunClient(const Arguments& args) {
     engine::DataDirectory::Initialize(
         args.dataDirectory ? std::optional<std::filesystem::path>(*args.dataDirectory) : std::nullopt);
     engine::LogOptions logOptions;
-    logOptions.fileDirectory = engine::DataDirectory::Path();
+    logOptions.fileDirectory =
+        args.logDirectory ? std::filesystem::path(*args.logDirectory) : engine::DataDirectory::StatePath();
     engine::Log::Configure(logOptions);
-    // The engine's log speaks in a debug build and in the editor only.
+    // The engine's log speaks in a debug build and in the editor only; otherwise warnings and errors go to
+    // the log file alone.
     engine::Log::SetEnabled(kDebugBuild || args.editor);
     // SIGINT and SIGTERM end the loop like closing the window.
     engine::QuitSignals::Install();
@@ -134,17 +174,30 @@ int RunClient(const Arguments& args) {
 int main(int argc, char** argv) {
     Arguments args;
     CLI::App cli{"Cardroom: the card game client"};
-    cli.set_version_flag("--version", engine::SystemInfo::ApplicationVersion());
+    cli.set_version_flag("--version", "cardroom " + engine::SystemInfo::ApplicationVersion());
     cli.add_option("--data-dir", args.dataDirectory,
-                   "Persistent data directory (default: $XDG_DATA_HOME/cardroom)");
+                   "Persistent data directory (default: $XDG_DATA_HOME/cardroom, ~/.local/share/cardroom)");
     cli.add_option("--config", args.configFile, "Settings file (TOML; default: <data dir>/settings.toml)");
+    cli.add_option("--server", args.server,
+                   "The game server's address, HOST:PORT (default: the settings' [server], 127.0.0.1:8443)")
+        ->check([](const std::string& text) {
+            std::string host;
+            int port = 0;
+            return ParseServerAddress(text, host, port) ? std::string()
+                                                        : "expected HOST:PORT, e.g. 127.0.0.1:8443";
+        });
     cli.add_flag("--editor", args.editor, "Developer mode: traffic logs and the development sign-in");
     cli.add_flag("--headless", args.headless,
                  "No window: render offscreen on a virtual clock (with --quit-after)");
     cli.add_option("--size", args.size, "Window size, WxH")->capture_default_str();
     cli.add_option("--screenshot", args.screenshot, "Write a PNG of the last frame when the client stops");
     cli.add_option("--quit-after", args.quitAfterSeconds, "Stop after this many seconds");
-    cli.add_option("--assets", args.assets, "Folder of catalogue.json")->capture_default_str();
+    cli.add_option(
+        "--assets", args.assets,
+        "Folder of catalogue.json (default: <prefix>/share/cardroom of an installed game, else the "
+        "source tree's assets)");
+    cli.add_option("--log-dir", args.logDirectory,
+                   "Folder of cardroom.log (default: $XDG_STATE_HOME/cardroom, ~/.local/state/cardroom)");
     try {
         cli.parse(argc, argv);
         if (std::sscanf(args.size.c_str(), "%dx%d", &args.width, &args.height) != 2 || args.width <= 0 ||
@@ -160,6 +213,12 @@ int main(int argc, char** argv) {
     }
     try {
         return RunClient(args);
+    } catch (const engine::NoDisplayError& e) {
+        std::fprintf(
+            stderr,
+            "cardroom: %s.\nStart it in a desktop session, or run it without a window: cardroom --headless\n",
+            e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cardroom: %s\n", e.what());
         return 1;

@@ -168,7 +168,8 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
                    "database file (default <data dir>/cardroom.db; :memory: for tests)");
     app.add_option("--seed", line.seed, "fixed random seed for shuffles and bots");
     app.add_option("--log-level", line.logLevel, "debug, info, warning or error (default info)");
-    app.add_option("--log-dir", line.logDirectory, "also write a rotating log file here");
+    app.add_option("--log-dir", line.logDirectory,
+                   "folder of the rotating log file cardroom-server.log (default <data dir>)");
     app.add_option("--config", line.configFile,
                    "settings file (default <data dir>/server.toml when it exists)");
     app.add_option("--bot-think-ms", line.botThinkMs, "how long a bot thinks before its move (fixed)");
@@ -236,6 +237,9 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     ApplyMs(line.handshakeTimeoutMs, settings.handshakeTimeout);
     if (settings.databasePath.empty()) {
         settings.databasePath = (settings.dataDirectory / "cardroom.db").string();
+    }
+    if (settings.logDirectory.empty()) {
+        settings.logDirectory = settings.dataDirectory;
     }
     if (auto error = Validate(settings)) {
         result.exitCode = 2;

@@ -21,7 +21,7 @@ struct ServerSettings {
     std::string databasePath; // default "<data dir>/cardroom.db"; ":memory:" for tests
     std::optional<std::uint64_t> seed;  // fixed seed for shuffles and bots (reproducible runs)
     std::string logLevel = "info";      // debug, info, warning, error
-    std::filesystem::path logDirectory; // a rotating log file there when set
+    std::filesystem::path logDirectory; // the rotating log file's folder; default the data directory
 
     // The debug secret that "customDataSet" requires in its "Secret" header. Empty: the one kept in
     // "<data dir>/debug-secret" (created on first start).

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,29 @@ private:
     std::shared_ptr<SdlMixerAudioDevice::Session> _session;
 };
 
+// ALSA writes every failed step of opening a device to stderr ("ALSA lib pcm.c:...: Unknown PCM default"
+// eight times on a machine without sound). Its error handler is replaced by one that says nothing: the
+// fall-back to silence is reported once, by Open. SDL loads the same library, so the handler set here is the
+// one it meets. Without ALSA on the machine there is nothing to quieten.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {
+}
+
+void QuietenAlsa() {
+    static const bool quietened = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (alsa == nullptr) {
+            return false;
+        }
+        auto setHandler =
+            reinterpret_cast<int (*)(AlsaErrorHandler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        // The library stays loaded for the life of the program, with the handler in place.
+        return setHandler != nullptr && setHandler(&IgnoreAlsaError) == 0;
+    }();
+    (void)quietened;
+}
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -49,6 +73,7 @@ std::shared_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
         }
         return nullptr;
     };
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return fail(SDL_GetError());
     }

@@ -24,9 +24,16 @@ std::mutex& LoggerMutex() {
     return mutex;
 }
 
-std::shared_ptr<spdlog::logger>& Logger() {
-    static std::shared_ptr<spdlog::logger> logger;
-    return logger;
+// Every sink (console and file) for the developer log, and the file alone for the warnings and errors that
+// are written while the developer log is switched off.
+struct Loggers {
+    std::shared_ptr<spdlog::logger> all;
+    std::shared_ptr<spdlog::logger> fileOnly;
+};
+
+Loggers& Logger() {
+    static Loggers loggers;
+    return loggers;
 }
 
 std::atomic<bool>& EnabledFlag() {
@@ -98,28 +105,39 @@ private:
     bool _ansi;
 };
 
-std::shared_ptr<spdlog::logger> Make(const LogOptions& options) {
+Loggers Make(const LogOptions& options) {
     std::vector<spdlog::sink_ptr> sinks;
     if (options.console) {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         sinks.push_back(std::make_shared<MarkupSink>(console, isatty(fileno(stderr)) == 1));
     }
+    spdlog::sink_ptr fileSink;
     if (!options.fileDirectory.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.fileDirectory, ec);
         auto path = (options.fileDirectory / std::filesystem::path(std::string(options.fileName))).string();
         try {
-            auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 5 * 1024 * 1024, 3);
-            sinks.push_back(std::make_shared<MarkupSink>(file, false));
+            auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, options.fileBytes,
+                                                                               options.rotatedFiles);
+            fileSink = std::make_shared<MarkupSink>(file, false);
+            sinks.push_back(fileSink);
         } catch (const spdlog::spdlog_ex&) {
             // A log file that cannot be opened leaves the console sink; the program goes on.
         }
     }
-    auto logger = std::make_shared<spdlog::logger>("cardroom", sinks.begin(), sinks.end());
-    logger->set_pattern("%H:%M:%S.%e %^%-5l%$ %v");
-    logger->set_level(ToSpd(options.minimumLevel));
-    logger->flush_on(spdlog::level::warn);
-    return logger;
+    auto configure = [&](spdlog::logger& logger) {
+        logger.set_pattern("%H:%M:%S.%e %^%-5l%$ %v");
+        logger.set_level(ToSpd(options.minimumLevel));
+        logger.flush_on(spdlog::level::warn);
+    };
+    Loggers loggers;
+    loggers.all = std::make_shared<spdlog::logger>("cardroom", sinks.begin(), sinks.end());
+    configure(*loggers.all);
+    if (fileSink) {
+        loggers.fileOnly = std::make_shared<spdlog::logger>("cardroom-file", fileSink);
+        configure(*loggers.fileOnly);
+    }
+    return loggers;
 }
 
 void ReplaceAll(std::string& text, const std::string& what, std::string_view with) {
@@ -243,26 +261,36 @@ std::string AnsiForColour(std::string_view colour) {
 } // namespace
 
 void Log::Configure(const LogOptions& options) {
-    auto logger = Make(options);
+    auto loggers = Make(options);
     MinimumLevel() = static_cast<int>(options.minimumLevel);
     std::lock_guard lock(LoggerMutex());
-    Logger() = std::move(logger);
+    Logger() = std::move(loggers);
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    if (!EnabledFlag().load() || static_cast<int>(level) < MinimumLevel().load()) {
+    if (static_cast<int>(level) < MinimumLevel().load()) {
         return;
     }
-    std::string masked = Mask(text);
+    const bool enabled = EnabledFlag().load();
+    if (!enabled && level < LogLevel::Warning) {
+        return;
+    }
     std::shared_ptr<spdlog::logger> logger;
     {
         std::lock_guard lock(LoggerMutex());
-        if (!Logger()) {
+        if (!Logger().all) {
             Logger() = Make(LogOptions{});
         }
-        logger = Logger();
+        logger = enabled ? Logger().all : Logger().fileOnly;
     }
+    if (!logger) {
+        return;
+    }
+    std::string masked = Mask(text);
     logger->log(ToSpd(level), "{}", masked);
+    if (!enabled) {
+        return;
+    }
 
     std::vector<std::shared_ptr<Sink>> extra;
     {
@@ -279,8 +307,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::Flush() {
     std::lock_guard lock(LoggerMutex());
-    if (Logger()) {
-        Logger()->flush();
+    if (Logger().all) {
+        Logger().all->flush();
     }
 }
 

@@ -15,9 +15,11 @@ enum class LogLevel { Debug, Info, Warning, Error };
 struct LogOptions {
     LogLevel minimumLevel = LogLevel::Debug;
     bool console = true;
-    // A rotating file in this folder (empty: no file).
+    // A rotating file in this folder (empty: no file): fileName, then fileName.1 ... fileName.<rotatedFiles>.
     std::filesystem::path fileDirectory;
     std::string_view fileName = "cardroom.log";
+    std::size_t fileBytes = 5 * 1024 * 1024;
+    std::size_t rotatedFiles = 3;
 };
 
 // The engine log: console (terminal colours when it is a terminal) and a rotating file. Thread-safe.
@@ -38,7 +40,9 @@ public:
 
     static void Flush();
 
-    // A disabled log drops every line (a release build switches the engine logger off). Enabled by default.
+    // The developer log: enabled, every line reaches the console, the file and the extra sinks. Disabled (a
+    // release build outside the editor), only warnings and errors are written, to the file alone, so that a
+    // player's log holds what went wrong and the terminal stays quiet. Enabled by default.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
 

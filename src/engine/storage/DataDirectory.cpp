@@ -19,18 +19,26 @@ std::optional<std::filesystem::path>& CurrentPath() {
     return path;
 }
 
-} // namespace
-
-std::filesystem::path DataDirectory::DefaultPath(const EnvironmentLookup& environment) {
-    // The XDG rules ignore relative values.
-    if (auto xdg = environment("XDG_DATA_HOME");
-        xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
+// "$<variable>/cardroom", else "~/<fallback>/cardroom"; the XDG rules ignore relative values.
+std::filesystem::path XdgFolder(const EnvironmentLookup& environment, std::string_view variable,
+                                const std::filesystem::path& fallback, std::string_view lastResort) {
+    if (auto xdg = environment(variable); xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
         return std::filesystem::path(*xdg) / "cardroom";
     }
     if (auto home = environment("HOME"); home && !home->empty()) {
-        return std::filesystem::path(*home) / ".local" / "share" / "cardroom";
+        return std::filesystem::path(*home) / fallback / "cardroom";
     }
-    return std::filesystem::current_path() / "cardroom-data";
+    return std::filesystem::current_path() / lastResort;
+}
+
+} // namespace
+
+std::filesystem::path DataDirectory::DefaultPath(const EnvironmentLookup& environment) {
+    return XdgFolder(environment, "XDG_DATA_HOME", ".local/share", "cardroom-data");
+}
+
+std::filesystem::path DataDirectory::StatePath(const EnvironmentLookup& environment) {
+    return XdgFolder(environment, "XDG_STATE_HOME", ".local/state", "cardroom-state");
 }
 
 bool DataDirectory::Initialize(const std::optional<std::filesystem::path>& override,

@@ -23,6 +23,9 @@ public:
 
     // The program's data directory (DefaultPath() until Initialize is called).
     static std::filesystem::path Path();
+
+    // Where the log file lives: "$XDG_STATE_HOME/cardroom", else "~/.local/state/cardroom" (not created).
+    static std::filesystem::path StatePath(const EnvironmentLookup& environment = ProcessEnvironment());
 };
 
 } // namespace cardroom::engine

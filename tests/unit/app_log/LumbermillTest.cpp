@@ -88,7 +88,8 @@ TEST_F(LumbermillTest, ReleaseBuildOutsideTheEditorWritesOnlyTheAlwaysOperations
     Lumbermill::LogError("problem");
     ASSERT_EQ(capture.Lines().size(), 3u);
 
-    // The engine logger switched off (as a release build does) drops even those.
+    // The engine logger switched off (as a release build does): none of them reaches the developer's sinks
+    // (the warnings and errors still go to the log file, see LogFile below).
     capture.Clear();
     Log::SetEnabled(false);
     Lumbermill::LogRequestFail("a", 0, "timeout");
@@ -200,6 +201,43 @@ TEST(LogFile, RotatingFileInTheDataDirectoryGetsPlainMaskedText) {
     EXPECT_EQ(content.find("<color"), std::string::npos);
     EXPECT_EQ(content.find("file-secret-42"), std::string::npos);
     Log::ForgetSecret("file-secret-42");
+    Log::Configure({.console = false});
+    std::filesystem::remove_all(directory);
+}
+
+TEST(LogFile, WithTheDeveloperLogOffOnlyWarningsAndErrorsAreWrittenAndTheFileRotates) {
+    auto directory =
+        std::filesystem::temp_directory_path() / ("cardroom-log-off-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    Log::Configure({.console = false, .fileDirectory = directory, .fileBytes = 4096, .rotatedFiles = 2});
+    Log::SetEnabled(false);
+    Log::RegisterSecret("file-secret-43");
+    Lumbermill::LogSocketMessageSent("traffic line");
+    Lumbermill::Log("info line");
+    Log::Warning("warning line file-secret-43");
+    Lumbermill::LogError("error line");
+    Log::Flush();
+    auto read = [&](const char* name) {
+        std::ifstream file(directory / name);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    std::string content = read("cardroom.log");
+    EXPECT_EQ(content.find("traffic line"), std::string::npos) << content;
+    EXPECT_EQ(content.find("info line"), std::string::npos) << content;
+    EXPECT_NE(content.find("warning line ***"), std::string::npos) << content;
+    EXPECT_NE(content.find("error line"), std::string::npos) << content;
+
+    for (int i = 0; i < 200; ++i) {
+        Log::Error("a long error line that fills the file until it is rotated " + std::to_string(i));
+    }
+    Log::Flush();
+    EXPECT_TRUE(std::filesystem::exists(directory / "cardroom.1.log"));
+    EXPECT_TRUE(std::filesystem::exists(directory / "cardroom.2.log"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "cardroom.3.log"));
+    EXPECT_LE(std::filesystem::file_size(directory / "cardroom.log"), 4096u);
+
+    Log::SetEnabled(true);
+    Log::ForgetSecret("file-secret-43");
     Log::Configure({.console = false});
     std::filesystem::remove_all(directory);
 }

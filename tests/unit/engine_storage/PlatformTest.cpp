@@ -31,6 +31,23 @@ TEST(DataDirectory, FollowsTheXdgDataHomeElseTheHomeFolder) {
     }
 }
 
+TEST(DataDirectory, TheLogFolderFollowsTheXdgStateHomeElseTheHomeFolder) {
+    const std::map<std::string, std::string> environments[] = {
+        {{"XDG_STATE_HOME", "/state"}, {"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/data"}},
+        {{"XDG_STATE_HOME", "relative/ignored"}, {"HOME", "/home/ann"}},
+        {{"HOME", "/home/ann"}},
+    };
+    const char* expected[] = {"/state/cardroom", "/home/ann/.local/state/cardroom",
+                              "/home/ann/.local/state/cardroom"};
+    for (std::size_t i = 0; i < std::size(environments); ++i) {
+        auto lookup = [&](std::string_view name) -> std::optional<std::string> {
+            auto it = environments[i].find(std::string(name));
+            return it == environments[i].end() ? std::nullopt : std::optional(it->second);
+        };
+        EXPECT_EQ(DataDirectory::StatePath(lookup), std::filesystem::path(expected[i])) << i;
+    }
+}
+
 TEST(DataDirectory, TheCommandLinesFolderIsCreatedForTheUserAlone) {
     TempFolder folder;
     const auto chosen = folder / "nested/data";

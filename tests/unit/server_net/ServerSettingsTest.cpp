@@ -23,6 +23,7 @@ TEST(ServerSettings, DefaultsServeLoopbackFromTheUsersDataDirectory) {
     EXPECT_EQ(s.port, 8443);
     EXPECT_EQ(s.dataDirectory, dir.Path() / "cardroom" / "server");
     EXPECT_EQ(s.databasePath, (dir.Path() / "cardroom" / "server" / "cardroom.db").string());
+    EXPECT_EQ(s.logDirectory, s.dataDirectory) << "the log file sits beside the database";
     EXPECT_EQ(s.turnTimeout, 15000ms);
     EXPECT_EQ(s.handshakeTimeout, 10000ms);
     EXPECT_FALSE(s.seed);

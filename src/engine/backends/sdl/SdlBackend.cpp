@@ -20,8 +20,20 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
                                                     : &ApplicationEvents::Main()) {
     // The engine's own signal handling turns SIGINT and SIGTERM into quit notices.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a display SDL starts its offscreen driver instead, unless that driver was asked for by name
+    // (tests and screenshots do so).
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw std::runtime_error(std::string("SDL video did not start: ") + SDL_GetError());
+        throw NoDisplayError(std::string("no display to open the window on (") + SDL_GetError() + ")");
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        const char* display = SDL_getenv("DISPLAY");
+        throw NoDisplayError(display != nullptr && *display != '\0'
+                                 ? "no display to open the window on (cannot reach DISPLAY " +
+                                       std::string(display) + ")"
+                                 : std::string("no display to open the window on (DISPLAY is not set)"));
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;

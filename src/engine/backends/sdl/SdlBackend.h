@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/backends/sdl/SdlFontLibrary.h"
@@ -16,6 +17,13 @@ namespace cardroom::engine {
 class ApplicationEvents;
 class SdlGraphics;
 class World;
+
+// Thrown by the backend when SDL finds no display to open a window on (no X server or Wayland compositor):
+// SDL would otherwise fall back to its offscreen driver and run an invisible game.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct SdlBackendOptions {
     std::string title = "Cardroom";
