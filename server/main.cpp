@@ -66,6 +66,11 @@ void PrepareDataDirectory(const std::filesystem::path& directory) {
 
 int Run(const config::ServerSettings& settings) {
     PrepareDataDirectory(settings.dataDirectory);
+    if (settings.seed) {
+        engine::Log::Error("*** --seed " + std::to_string(*settings.seed) +
+                           ": every deal, bot and room id follows from this number, so anybody who knows it "
+                           "can predict every hand. For tests only; never serve players like this. ***");
+    }
     const auto certificates = security::EnsureLocalCertificates(settings.dataDirectory);
     const security::JwtIssuer jwt(security::LoadOrCreateSecret(settings.dataDirectory / "jwt-secret", 64));
     const std::string debugSecret =

@@ -166,7 +166,8 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
         "data directory (default $XDG_DATA_HOME/cardroom/server): certificates, secrets, database");
     app.add_option("--db", line.databasePath,
                    "database file (default <data dir>/cardroom.db; :memory: for tests)");
-    app.add_option("--seed", line.seed, "fixed random seed for shuffles and bots");
+    app.add_option("--seed", line.seed,
+                   "fixed random seed for shuffles and bots (tests only: makes every deal predictable)");
     app.add_option("--log-level", line.logLevel, "debug, info, warning or error (default info)");
     app.add_option("--log-dir", line.logDirectory,
                    "folder of the rotating log file cardroom-server.log (default <data dir>)");

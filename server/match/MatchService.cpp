@@ -8,18 +8,20 @@
 #include "server/storage/Database.h"
 
 #include <algorithm>
-#include <random>
 
 namespace cardroom::server::match {
 
 using cardroom::net::ClientEvent;
 using engine::Log;
 
-
 MatchService::MatchService(api::Economy& economy, IMatchOutbox& outbox, net::IScheduler& scheduler,
                            MatchSettings settings)
     : _economy(economy), _outbox(outbox), _scheduler(scheduler), _settings(settings),
-      _random(settings.seed != 0 ? settings.seed : std::random_device{}() * 0x9E3779B97F4A7C15ull + 1) {
+      _dealSource(settings.dealSource  ? settings.dealSource
+                  : settings.seed != 0 ? SeededDealSource(settings.seed)
+                                       : DealSource(SystemDealSecret)),
+      _random(settings.seed != 0 ? settings.seed ^ 0xC0FFEE5EEDull : SystemRandom64()) {
+
     const auto report = _economy.Store().RecoverUnfinishedGames(_economy.NowMs());
     if (report.games > 0) {
         Log::Warning("Match: " + std::to_string(report.games) +

@@ -97,6 +97,8 @@ private:
     IMatchOutbox& _outbox;
     net::IScheduler& _scheduler;
     MatchSettings _settings;
+    DealSource _dealSource;
+    // Room ids, bot names, bot seeds and think times: nothing here is drawn from a deal's source.
     rules::Random _random;
     std::uint64_t _tableCounter = 0;
     std::uint64_t _botCounter = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/bots/Bot.h"
+#include "server/match/DealSecret.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,12 @@ struct MatchSettings {
     // move, a greeting): an absent player's default moves alone could keep a table going for hours.
     int maxMissedTurns = 3;
     bots::BotLevel botLevel = bots::kDefaultBotLevel;
-    // Seeds the deals, the bots and the room ids; 0 takes one from the system.
+    // Where each deal's seed and salt come from; empty: the system's cryptographic source, or a sequence
+    // derived from `seed` when that is set.
+    DealSource dealSource;
+    // For tests only: a fixed seed makes the deals, the bots and the room ids reproducible (and the deals
+    // predictable). 0 takes everything from the system: each deal 256 bits of its own, the room ids, bot
+    // names and think times from a generator seeded apart from any deal.
     std::uint64_t seed = 0;
 };
 

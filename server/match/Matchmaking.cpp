@@ -3,11 +3,11 @@
 
 #include "server/match/MatchService.h"
 
+#include "engine/log/Log.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "net/bodies/BaseWebsocketReceiveBody.h"
 #include "net/bodies/JoinRoomBody.h"
 #include "net/bodies/WelcomeUserCallbackBody.h"
-#include "engine/log/Log.h"
 #include "server/match/Table.h"
 #include "server/match/WireMapping.h"
 #include "server/storage/Database.h"
@@ -105,7 +105,6 @@ MatchService::Table& MatchService::OpenTable(const api::RoomRule& room) {
     auto table = std::make_unique<Table>();
     table->id = "t" + _idPrefix + std::to_string(++_tableCounter);
     table->room = &room;
-    table->seed = _random.Next();
     _economy.Store().CreateGame(table->id, room.type, room.currency, room.stake, _economy.NowMs());
     const std::string id = table->id;
     table->fillTimer = _scheduler.Schedule(_settings.botFillDelay, [this, id] { FillWithBots(id); });

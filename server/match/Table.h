@@ -27,7 +27,7 @@ struct MatchService::Table {
     State state = State::Waiting;
     std::vector<Seat> seats;
     std::optional<rules::Game> game;
-    std::uint64_t seed = 0;
+    DealSecret deal; // drawn at the deal, revealed when the game is over
     net::TimerHandle fillTimer;
     net::TimerHandle helloTimer;
     net::TimerHandle turnTimer;

@@ -4,12 +4,12 @@
 
 #include "server/match/MatchService.h"
 
+#include "engine/log/Log.h"
 #include "net/bodies/GetCardsBody.h"
 #include "net/bodies/PlayedCardBody.h"
 #include "net/bodies/ReconnectGameStateBody.h"
 #include "net/bodies/StartGameBody.h"
 #include "net/bodies/ValidCardsReceiveBody.h"
-#include "engine/log/Log.h"
 #include "server/match/Table.h"
 #include "server/match/WireMapping.h"
 
@@ -32,7 +32,8 @@ void MatchService::StartGame(const std::string& tableId) {
     }
     rules::GameOptions options;
     options.turnTimeoutMs = _settings.turnTimeoutMs;
-    table->game = rules::Game::Create(table->seed, ids, options);
+    table->deal = _dealSource();
+    table->game = rules::Game::Create(table->deal.seed, ids, options);
     table->state = Table::State::Playing;
     _economy.Store().SetGameState(tableId, "running", _economy.NowMs());
     rules::Game& game = *table->game;
@@ -53,6 +54,8 @@ void MatchService::StartGame(const std::string& tableId) {
     }
     start.roomId = tableId;
     start.roomType = table->room->type;
+    start.dealHash = table->deal.Commitment();
+    _economy.Store().RecordDeal(tableId, nlohmann::json(ids).dump(), *start.dealHash);
     _outbox.SendToRoom(tableId, Payload(start, WebsocketHandlingEvents::OpenFirstCard));
     for (std::size_t i = 0; i < table->seats.size(); ++i) {
         if (table->seats[i].isBot) {
@@ -63,8 +66,7 @@ void MatchService::StartGame(const std::string& tableId) {
         cards.newCards = cards.cards;
         _outbox.SendToUser(table->seats[i].id, Payload(cards, WebsocketHandlingEvents::GetCards));
     }
-    Log::Info("Match " + tableId + ": dealt (" + table->room->type + ", seed " + std::to_string(table->seed) +
-              ")");
+    Log::Info("Match " + tableId + ": dealt (" + table->room->type + ", commitment " + *start.dealHash + ")");
     ScheduleTurn(*table);
 }
 
@@ -111,8 +113,9 @@ void MatchService::Apply(Table& table, const rules::Move& move, std::optional<st
     cardroom::net::PlayedCardBody played;
     played.actionIndex = outcome.actionIndex;
     played.roundIndex = outcome.roundIndex;
-    played.playedCardData = wire::PlayedCardData(moverId, IsBotControlled(table, move.player),
-                                                 ToWire(move.type), move.card ? move.card->Code() : std::string());
+    played.playedCardData =
+        wire::PlayedCardData(moverId, IsBotControlled(table, move.player), ToWire(move.type),
+                             move.card ? move.card->Code() : std::string());
     played.turnData = TurnData(outcome.table);
     played.deckData = DeckData(game, outcome.deck);
     played.userData.userId = moverId;
@@ -129,6 +132,13 @@ void MatchService::Apply(Table& table, const rules::Move& move, std::optional<st
     }
     if (outcome.next) {
         played.nextUserData = NextUser(game, *outcome.next);
+    }
+    if (outcome.gameEnded) {
+        // The game is over for everybody: the deal's secret is no use to anyone at the table any more.
+        played.dealSeed = table.deal.seed.Hex();
+        played.dealSalt = table.deal.SaltHex();
+        _economy.Store().RecordReveal(table.id, *played.dealSeed, *played.dealSalt,
+                                      MovesText(game.History()));
     }
     _outbox.SendToRoom(table.id, Payload(played, WebsocketHandlingEvents::PlayedCard));
 

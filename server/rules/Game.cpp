@@ -11,7 +11,7 @@ std::string_view RoundEndCaseText(RoundEndCase roundEndCase) {
     return roundEndCase == RoundEndCase::Bita ? "bita" : "collect";
 }
 
-Game::Game(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options)
+Game::Game(const DealSeed& seed, std::vector<std::string> seatIds, GameOptions options)
     : _seed(seed), _options(options) {
     if (seatIds.size() < static_cast<std::size_t>(kMinPlayers) ||
         seatIds.size() > static_cast<std::size_t>(kMaxPlayers)) {
@@ -28,7 +28,7 @@ Game::Game(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions opt
     }
 }
 
-Game Game::Create(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options) {
+Game Game::Create(const DealSeed& seed, std::vector<std::string> seatIds, GameOptions options) {
     Game game(seed, std::move(seatIds), options);
     auto cards = FullDeck();
     Random random(seed);
@@ -78,7 +78,7 @@ Game Game::FromArrangement(Arrangement arrangement, GameOptions options) {
     if (arrangement.hands.size() != arrangement.seatIds.size()) {
         throw std::invalid_argument("an arrangement needs one hand per seat");
     }
-    Game game(0, std::move(arrangement.seatIds), options);
+    Game game(DealSeed{}, std::move(arrangement.seatIds), options);
     CardSet seen;
     auto claim = [&seen](Card card) {
         if (seen.Contains(card)) {
@@ -128,7 +128,7 @@ Game Game::FromArrangement(Arrangement arrangement, GameOptions options) {
     return game;
 }
 
-Game Game::Replay(std::uint64_t seed, std::vector<std::string> seatIds, std::span<const Move> moves,
+Game Game::Replay(const DealSeed& seed, std::vector<std::string> seatIds, std::span<const Move> moves,
                   GameOptions options) {
     Game game = Create(seed, std::move(seatIds), options);
     for (const Move& move : moves) {

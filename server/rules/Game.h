@@ -5,6 +5,7 @@
 #include "server/rules/Move.h"
 #include "server/rules/Outcome.h"
 #include "server/rules/PlayerView.h"
+#include "server/rules/Random.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,14 +65,21 @@ class Game {
 public:
     // Shuffles a fresh deck with the seed and deals. seatIds must hold 2 to 6 distinct ids (else
     // std::invalid_argument).
-    static Game Create(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options = {});
+    static Game Create(const DealSeed& seed, std::vector<std::string> seatIds, GameOptions options = {});
+    static Game Create(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options = {}) {
+        return Create(DealSeed::FromNumber(seed), std::move(seatIds), options);
+    }
     // Starts from an exact arrangement (std::invalid_argument if it is inconsistent: seat count, empty hand,
-    // a card twice, a trump that is not the deck's last card). Seed() is 0.
+    // a card twice, a trump that is not the deck's last card). Seed() is all zero.
     static Game FromArrangement(Arrangement arrangement, GameOptions options = {});
     // Create with the seed, then play the moves in order; stops at the first refused move (a replay of a
     // record whose moves were all accepted reproduces the game exactly).
-    static Game Replay(std::uint64_t seed, std::vector<std::string> seatIds, std::span<const Move> moves,
+    static Game Replay(const DealSeed& seed, std::vector<std::string> seatIds, std::span<const Move> moves,
                        GameOptions options = {});
+    static Game Replay(std::uint64_t seed, std::vector<std::string> seatIds, std::span<const Move> moves,
+                       GameOptions options = {}) {
+        return Replay(DealSeed::FromNumber(seed), std::move(seatIds), moves, options);
+    }
 
     // Validates and applies one move.
     PlayResult Play(const Move& move);
@@ -88,7 +96,7 @@ public:
     // What `seat` may know now, for bots and for the reconnect state.
     PlayerView ViewFor(Seat seat) const;
 
-    std::uint64_t Seed() const { return _seed; }
+    const DealSeed& Seed() const { return _seed; }
     const GameOptions& Options() const { return _options; }
     int SeatCount() const { return static_cast<int>(_seats.size()); }
     const std::string& SeatId(Seat seat) const { return _seats.at(seat).id; }
@@ -135,7 +143,7 @@ private:
         CardSet known; // cards everybody knows to be in this hand
     };
 
-    Game(std::uint64_t seed, std::vector<std::string> seatIds, GameOptions options);
+    Game(const DealSeed& seed, std::vector<std::string> seatIds, GameOptions options);
 
     bool InGame(Seat seat) const { return _seats[seat].position == 0; }
     bool HasCards(Seat seat) const { return !_seats[seat].hand.empty(); }
@@ -155,7 +163,7 @@ private:
     void EndRound(RoundEndCase roundEndCase, MoveOutcome& outcome);
     void RemoveFromHand(Seat seat, Card card);
 
-    std::uint64_t _seed = 0;
+    DealSeed _seed;
     GameOptions _options;
     std::vector<SeatState> _seats;
     std::vector<Card> _deck; // back() is drawn next; the trump card is at the front

@@ -121,6 +121,14 @@ constexpr std::array kMigrations = {
         at_ms INTEGER NOT NULL
     );
     )sql",
+    // The record of each deal: its commitment at the deal, seed, salt and moves once the game is over.
+    R"sql(
+    ALTER TABLE games ADD COLUMN seats TEXT;
+    ALTER TABLE games ADD COLUMN deal_hash TEXT;
+    ALTER TABLE games ADD COLUMN deal_seed TEXT;
+    ALTER TABLE games ADD COLUMN deal_salt TEXT;
+    ALTER TABLE games ADD COLUMN moves TEXT;
+    )sql",
 };
 
 constexpr const char* kUserColumns =
@@ -429,6 +437,39 @@ void GameStore::SetGameState(std::string_view gameId, std::string_view state, st
         .Bind(2, state)
         .Bind(3, ended ? std::optional<std::int64_t>(nowMs) : std::nullopt)
         .Run();
+}
+
+void GameStore::RecordDeal(std::string_view gameId, std::string_view seats, std::string_view dealHash) {
+    _db.Prepare("UPDATE games SET seats = ?2, deal_hash = ?3 WHERE id = ?1")
+        .Bind(1, gameId)
+        .Bind(2, seats)
+        .Bind(3, dealHash)
+        .Run();
+}
+
+void GameStore::RecordReveal(std::string_view gameId, std::string_view seed, std::string_view salt,
+                             std::string_view moves) {
+    _db.Prepare("UPDATE games SET deal_seed = ?2, deal_salt = ?3, moves = ?4 WHERE id = ?1")
+        .Bind(1, gameId)
+        .Bind(2, seed)
+        .Bind(3, salt)
+        .Bind(4, moves)
+        .Run();
+}
+
+std::optional<DealRecord> GameStore::FindDeal(std::string_view gameId) {
+    auto row = _db.Prepare("SELECT seats, deal_hash, deal_seed, deal_salt, moves FROM games WHERE id = ?1");
+    row.Bind(1, gameId);
+    if (!row.Step()) {
+        return std::nullopt;
+    }
+    DealRecord record;
+    record.seats = row.Text(0);
+    record.dealHash = row.Text(1);
+    record.seed = row.Text(2);
+    record.salt = row.Text(3);
+    record.moves = row.Text(4);
+    return record;
 }
 
 std::optional<std::string> GameStore::GameState(std::string_view gameId) {

@@ -65,6 +65,12 @@ public:
     // "waiting", "running", "finished", "aborted".
     void SetGameState(std::string_view gameId, std::string_view state, std::int64_t nowMs);
     std::optional<std::string> GameState(std::string_view gameId);
+    // The deal's record: the seats (a JSON array of ids in seat order) and the commitment at the deal; seed,
+    // salt and the moves (a JSON array of [seat, type, card, target]) once the game is over.
+    void RecordDeal(std::string_view gameId, std::string_view seats, std::string_view dealHash);
+    void RecordReveal(std::string_view gameId, std::string_view seed, std::string_view salt,
+                      std::string_view moves);
+    std::optional<DealRecord> FindDeal(std::string_view gameId);
     void AddStake(const Stake& stake, std::int64_t nowMs);
     std::optional<Stake> FindStake(std::string_view gameId, std::string_view seatId);
     std::vector<Stake> Stakes(std::string_view gameId);

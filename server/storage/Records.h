@@ -68,6 +68,15 @@ struct User {
 };
 
 // The per-user state of the free rewards and offers.
+// A game's deal as stored: enough to recompute and check it (empty texts until they are known).
+struct DealRecord {
+    std::string seats;    // JSON array of seat ids in seat order
+    std::string dealHash; // the commitment sent at the deal
+    std::string seed;     // revealed when the game is over
+    std::string salt;
+    std::string moves; // JSON array of [seat, move type, card code or "", target code or ""]
+};
+
 struct EconomyState {
     std::int64_t wheelRolledAtMs = 0; // the last granted spin; 0: never
     int wheelSegment = -1;            // the winning sector chosen for the next spin; -1: none chosen yet

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace cardroom::net {
@@ -24,11 +25,15 @@ struct PlayedCardBody : BaseWebsocketReceiveBody {
     std::optional<match::RoundEndData> roundEndData; // present when this move ended the round
     match::DeckData deckData;
     match::UserConnectionData userData;
+    // In the game's last move only: the deal's seed and salt (hexadecimal) that StartGameBody.dealHash
+    // committed to.
+    std::optional<std::string> dealSeed;
+    std::optional<std::string> dealSalt;
 
     CARDROOM_JSON(PlayedCardBody, CARDROOM_FIELD_KEY(evnt, "event"), CARDROOM_FIELD(actionIndex),
                   CARDROOM_FIELD(roundIndex), CARDROOM_FIELD(nextUserData), CARDROOM_FIELD(playedCardData),
                   CARDROOM_FIELD(turnData), CARDROOM_FIELD(roundEndData), CARDROOM_FIELD(deckData),
-                  CARDROOM_FIELD(userData))
+                  CARDROOM_FIELD(userData), CARDROOM_FIELD(dealSeed), CARDROOM_FIELD(dealSalt))
 };
 
 } // namespace cardroom::net

@@ -5,6 +5,7 @@
 #include "net/bodies/BaseWebsocketReceiveBody.h"
 #include "session/UserInfo.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ struct StartGameBody : BaseWebsocketReceiveBody {
     std::vector<session::UserInfo> usersInfo;
     std::string roomId;
     std::string roomType;
+    // The server's commitment to the deal: SHA-256 of the deal's seed and salt (hexadecimal), revealed in the
+    // game's last PlayedCard. Absent from servers that do not commit.
+    std::optional<std::string> dealHash;
 
     CARDROOM_JSON(StartGameBody, CARDROOM_FIELD_KEY(evnt, "event"), CARDROOM_FIELD(deckData),
                   CARDROOM_FIELD(nextUserData), CARDROOM_FIELD(usersInfo), CARDROOM_FIELD(roomId),
-                  CARDROOM_FIELD(roomType))
+                  CARDROOM_FIELD(roomType), CARDROOM_FIELD(dealHash))
 };
 
 } // namespace cardroom::net

@@ -28,9 +28,9 @@ bool InHandOrder(const nlohmann::json& codes, char trump) {
     for (const auto& code : codes) {
         const std::string text = code.get<std::string>();
         const char suit = text.back();
-        const int rank = static_cast<int>(std::find(std::begin(kRanks), std::end(kRanks),
-                                                    text.substr(0, text.size() - 1)) -
-                                          std::begin(kRanks));
+        const int rank = static_cast<int>(
+            std::find(std::begin(kRanks), std::end(kRanks), text.substr(0, text.size() - 1)) -
+            std::begin(kRanks));
         if (suitsSeen.empty() || suitsSeen.back() != suit) {
             if (suitsSeen.find(suit) != std::string::npos) {
                 return false; // a suit split in two groups
@@ -239,10 +239,11 @@ TEST(MatchService, AMoveOutOfTurnChangesNothingAndResendsTheTable) {
     const rules::Game* game = h.service->GameOf(room);
     ASSERT_NE(game, nullptr);
     const auto seat = *game->SeatOf(user);
-    // Let the bots move until it is somebody else's turn.
-    for (int i = 0; i < 100 && game->CurrentTurn()->nextUser == seat; ++i) {
-        h.service->OnPublish(user, net::RoomServerChannel(room), nlohmann::json::object());
-        h.scheduler.Advance(std::chrono::seconds(11));
+    // A body without an event changes nothing; then he moves himself, so that it is somebody else's turn.
+    h.service->OnPublish(user, net::RoomServerChannel(room), nlohmann::json::object());
+    bots::Bot own(bots::BotLevel::Normal, 5);
+    if (game->CurrentTurn()->nextUser == seat) {
+        ASSERT_TRUE(h.PlayOwnMove(user, own));
         game = h.service->GameOf(room);
         ASSERT_NE(game, nullptr);
     }
@@ -348,7 +349,8 @@ TEST(MatchService, EveryHandTheServerSendsIsGroupedBySuitWithTheTrumpLast) {
     MatchHarness h;
     const std::string user = h.SignIn("hanna");
     const std::string room = SeatAndDeal(h, user);
-    const char trump = "HSDC"[h.outbox.RoomEvents(room, kOpenFirstCard).at(0)["deckData"]["trumpSuit"].get<int>()];
+    const char trump =
+        "HSDC"[h.outbox.RoomEvents(room, kOpenFirstCard).at(0)["deckData"]["trumpSuit"].get<int>()];
     h.PlayUntilOut(user);
     const auto hands = h.outbox.UserEvents(user, kGetCards);
     ASSERT_GT(hands.size(), 3u);
