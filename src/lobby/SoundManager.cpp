@@ -4,6 +4,7 @@
 
 #include "app/AssetManager.h"
 #include "engine/audio/AudioSourceComponent.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "lobby/Sound.h"
 #include "net/NetworkService.h"
@@ -77,13 +78,21 @@ void SoundManager::Dispose() {
 }
 
 void SoundManager::Play(const std::string& key, engine::AudioSource& source) {
-    const Sound sound = Sound::FromLoaded(*_assetManager, key);
+    // The first moves of a match can arrive before the gameplay scene's sounds have loaded: such a sound is
+    // skipped (logged once per key), not an error.
+    const std::optional<Sound> sound = Sound::FromLoadedIfReady(*_assetManager, key);
+    if (!sound) {
+        if (_notLoadedLogged.insert(key).second) {
+            engine::Log::Warning("Sound " + key + " is not loaded yet; not played.");
+        }
+        return;
+    }
     if (!source.Enabled()) {
         return;
     }
-    source.SetClip(sound.Clip());
-    source.SetVolume(sound.Volume());
-    source.SetLoop(sound.Loop());
+    source.SetClip(sound->PickClip(_takes()));
+    source.SetVolume(sound->Volume());
+    source.SetLoop(sound->Loop());
     source.Play();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+#include <set>
 #include <string>
 
 #include "engine/di/Lifecycle.h"
@@ -27,7 +29,7 @@ namespace cardroom::lobby {
 // "effectsSource" name) and the keys of its ten sounds as template values ("logoSound", "buttonTap",
 // "popupShow", "popupHide", "settingsOn", "settingsOff", "gameplayLoading", "cardPlayed", "lobbyMusic",
 // "gameplayMusic"). The player's music and effects switches enable the two sources; a card laid as an attack
-// or a defence plays the card sound. Main thread only.
+// or a defence plays the card sound (one of its takes, at random). Main thread only.
 class SoundManager final : public ui::Behaviour, public ISoundManager, public engine::IDisposable {
 public:
     static constexpr const char* RESOURCE_PATH = "SoundManager";
@@ -81,6 +83,8 @@ private:
     session::ISettingsModel* _settingsModel = nullptr;
     net::NetworkService* _networkService = nullptr;
     app::AssetManager* _assetManager = nullptr;
+    std::set<std::string> _notLoadedLogged;
+    std::minstd_rand _takes{std::random_device{}()}; // picks one take of a sound with variants
     engine::DisposableGroup _disposables;
 };
 

@@ -70,7 +70,7 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     clientOptions.identity = "soak-player";
     clientOptions.debugSecret = MatchServer::DebugSecret;
     AppMatchClient client(clientOptions);
-    MatchDriver driver(client, MatchDriverOptions{"small", 2024, 1000, CardSoundBeforeTheGameplayAssets()});
+    MatchDriver driver(client, MatchDriverOptions{"small", 2024, 1000});
     ASSERT_TRUE(driver.Start()) << server.Log();
 
     std::vector<long> resident;

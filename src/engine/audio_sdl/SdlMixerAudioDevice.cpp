@@ -58,6 +58,19 @@ void QuietenAlsa() {
     }();
     (void)quietened;
 }
+// A long file played as the mixer's music stream, decoded while it plays.
+class StreamedClip final : public AudioClip {
+public:
+    StreamedClip(std::string name, std::chrono::milliseconds length, Mix_Music* music,
+                 std::shared_ptr<SdlMixerAudioDevice::Session> session)
+        : AudioClip(std::move(name), length), music(music), _session(std::move(session)) {}
+    ~StreamedClip() override { Mix_FreeMusic(music); }
+
+    Mix_Music* const music;
+
+private:
+    std::shared_ptr<SdlMixerAudioDevice::Session> _session;
+};
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -92,11 +105,24 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(std::shared_ptr<Session> session) : _se
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     _playing.clear();
 }
 
 std::shared_ptr<AudioClip> SdlMixerAudioDevice::LoadClip(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (!error && bytes > STREAM_FROM_BYTES) {
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (music == nullptr) {
+            Log::Error("Audio: cannot load " + file.string() + ": " + Mix_GetError());
+            return nullptr;
+        }
+        const double seconds = Mix_MusicDuration(music);
+        const auto length = std::chrono::milliseconds(seconds > 0.0 ? std::llround(seconds * 1000.0) : 0);
+        return std::make_shared<StreamedClip>(file.stem().string(), length, music, _session);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (chunk == nullptr) {
         Log::Error("Audio: cannot load " + file.string() + ": " + Mix_GetError());
@@ -130,9 +156,26 @@ void SdlMixerAudioDevice::CloseVoice(Voice voice) {
 }
 
 void SdlMixerAudioDevice::Play(Voice voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    if (auto* streamed = dynamic_cast<StreamedClip*>(clip.get())) {
+        Stop(voice);
+        if (_musicVoice >= 0) {
+            Stop(_musicVoice);
+        }
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(streamed->music, loop ? -1 : 1) < 0) {
+            Log::Warning("Audio: cannot play " + clip->Name() + ": " + Mix_GetError());
+            return;
+        }
+        _musicVoice = voice;
+        _playing[voice] = clip;
+        return;
+    }
     auto* mixerClip = dynamic_cast<MixerClip*>(clip.get());
     if (mixerClip == nullptr) {
         return;
+    }
+    if (voice == _musicVoice) {
+        Stop(voice);
     }
     Mix_HaltChannel(voice);
     Mix_Volume(voice, MixerVolume(volume));
@@ -144,15 +187,26 @@ void SdlMixerAudioDevice::Play(Voice voice, const std::shared_ptr<AudioClip>& cl
 }
 
 void SdlMixerAudioDevice::SetVolume(Voice voice, float volume) {
+    if (voice == _musicVoice) {
+        Mix_VolumeMusic(MixerVolume(volume));
+        return;
+    }
     Mix_Volume(voice, MixerVolume(volume));
 }
 
 void SdlMixerAudioDevice::Stop(Voice voice) {
+    if (voice == _musicVoice) {
+        Mix_HaltMusic();
+        _musicVoice = -1;
+    }
     Mix_HaltChannel(voice);
     _playing.erase(voice);
 }
 
 bool SdlMixerAudioDevice::IsPlaying(Voice voice) const {
+    if (voice == _musicVoice) {
+        return Mix_PlayingMusic() != 0;
+    }
     return Mix_Playing(voice) != 0;
 }
 

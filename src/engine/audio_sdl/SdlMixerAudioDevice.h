@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,9 +9,14 @@
 
 namespace cardroom::engine {
 
-// Sound through SDL2_mixer: each voice is a mixer channel, each clip a decoded chunk (WAV or OGG).
+// Sound through SDL2_mixer: each voice is a mixer channel, each short clip a decoded chunk (WAV or OGG). A long
+// file (music: more than STREAM_FROM_BYTES encoded) is streamed from disk through the mixer's one music
+// stream instead of being decoded into memory (a 90 s stereo piece would take 16 MB as a chunk); the voice
+// that plays it owns that stream until it stops or plays something else.
 class SdlMixerAudioDevice final : public IAudioDevice {
 public:
+    static constexpr std::uintmax_t STREAM_FROM_BYTES = 256 * 1024;
+
     // Opens the default output. Nullptr when there is none (logged once per run).
     static std::shared_ptr<SdlMixerAudioDevice> Open();
     ~SdlMixerAudioDevice() override;
@@ -34,6 +40,8 @@ private:
     std::map<Voice, std::shared_ptr<AudioClip>> _playing;
     std::vector<Voice> _freeVoices;
     int _channelCount = 0;
+    // The voice playing the music stream, or -1.
+    Voice _musicVoice = -1;
 };
 
 // The SDL mixer if the machine has an audio output, else the silent recording device.

@@ -57,7 +57,7 @@ protected:
         client.reset();
         client = MakeClient(identity);
         driver = std::make_unique<MatchDriver>(
-            *client, MatchDriverOptions{"small", seed, 0, CardSoundBeforeTheGameplayAssets()});
+            *client, MatchDriverOptions{"small", seed, 0});
         ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
     }
 

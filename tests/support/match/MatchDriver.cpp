@@ -88,16 +88,7 @@ MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            const std::string text = e.what();
-            for (const auto& tolerated : _options.toleratedExceptions) {
-                if (text.find(tolerated) != std::string::npos) {
-                    ++_toleratedExceptions;
-                    engine::Log::Warning("Match driver: a known fault in " + std::string(phase) + ": " +
-                                         text);
-                    return;
-                }
-            }
-            Violation("exception in " + std::string(phase) + ": " + text);
+            Violation("exception in " + std::string(phase) + ": " + e.what());
         } catch (...) {
             Violation("exception in " + std::string(phase));
         }

@@ -37,17 +37,7 @@ struct MatchDriverOptions {
     std::uint64_t seed = 1;
     // Below this much gold the lobby tops the profile up with the debug gold before asking for a table.
     std::int32_t goldReserve = 0;
-    // Exceptions that escape into the frame loop are violations, except those whose text contains one of
-    // these: they are counted in ToleratedExceptions() (a known fault of the client, reported elsewhere).
-    std::vector<std::string> toleratedExceptions;
 };
-
-// The sound manager plays the card sound on every PlayedCard, also while the gameplay scene's sounds are
-// still loading (the first moves of the bots come before they are): the frame loop logs the exception, the
-// sound is not played and the match goes on.
-inline std::vector<std::string> CardSoundBeforeTheGameplayAssets() {
-    return {"Sounds/CardPlayed is not loaded", "Clips/CardPlayed is not loaded"};
-}
 
 // One move the player made, and what the client showed of it.
 struct OwnMove {
@@ -145,7 +135,6 @@ public:
     // that escaped into the frame loop. Empty when all went well.
     const std::vector<std::string>& Violations() const { return _violations; }
     // Exceptions of the frame loop that matched MatchDriverOptions::toleratedExceptions.
-    int ToleratedExceptions() const { return _toleratedExceptions; }
     // Server PlayedCard messages after which the model was compared, over all games.
     int PlayedCardsChecked() const { return _playedCardsChecked; }
     int HandsChecked() const { return _handsChecked; }
@@ -229,7 +218,6 @@ private:
     bool _matchOver = false;
 
     std::vector<std::string> _violations;
-    int _toleratedExceptions = 0;
     int _playedCardsChecked = 0;
     int _handsChecked = 0;
     int _reconnectStatesChecked = 0;

@@ -91,7 +91,7 @@ protected:
                   ("cardroom-assets-" + std::to_string(::getpid()) + "-scene-flow");
         std::filesystem::remove_all(_assets);
         std::filesystem::copy(tests::RepositoryAssets(), _assets, std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(std::filesystem::remove(_assets / "sounds" / "CardPlayed.wav"));
+        ASSERT_TRUE(std::filesystem::remove(_assets / "sounds" / "CardPlayed1.ogg"));
         ApplicationOptions options;
         options.assetsDirectory = _assets;
         options.offline = true;

@@ -53,3 +53,45 @@ TEST(SdlMixerAudioDevice, WithoutAnAudioOutputTheGameRunsSilently) {
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
 }
+
+// Every sound the game ships (Ogg Vorbis) decodes through the mixer at its full length; the music pieces are
+// long enough not to repeat every few seconds.
+TEST(SdlMixerAudioDevice, DecodesEverySoundOfTheGame) {
+    auto device = SdlMixerAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    const std::filesystem::path sounds = std::filesystem::path(CARDROOM_SOURCE_DIR) / "assets" / "sounds";
+    int decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+        auto clip = device->LoadClip(entry.path());
+        ASSERT_NE(clip, nullptr) << entry.path();
+        EXPECT_GT(clip->Length().count(), 50) << entry.path();
+        if (entry.path().stem().string().ends_with("Music")) {
+            EXPECT_GT(clip->Length().count(), 60'000) << entry.path();
+        }
+        ++decoded;
+    }
+    EXPECT_GE(decoded, 13);
+}
+
+// Music streams through the mixer's one music stream: a second voice taking it stops the first, and an effect
+// on another voice plays beside it.
+TEST(SdlMixerAudioDevice, AStreamedPieceBelongsToOneVoiceAtATime) {
+    auto device = SdlMixerAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    const std::filesystem::path sounds = std::filesystem::path(CARDROOM_SOURCE_DIR) / "assets" / "sounds";
+    AudioSource lobby(device), gameplay(device), effects(device);
+    lobby.SetClip(device->LoadClip(sounds / "LobbyMusic.ogg"));
+    gameplay.SetClip(device->LoadClip(sounds / "GameplayMusic.ogg"));
+    effects.SetClip(device->LoadClip(sounds / "ButtonTap.ogg"));
+    lobby.SetLoop(true);
+    lobby.Play();
+    EXPECT_TRUE(lobby.IsPlaying());
+    effects.Play();
+    EXPECT_TRUE(lobby.IsPlaying());
+    EXPECT_TRUE(effects.IsPlaying());
+    gameplay.Play();
+    EXPECT_TRUE(gameplay.IsPlaying());
+    EXPECT_FALSE(lobby.IsPlaying());
+    gameplay.Stop();
+    EXPECT_FALSE(gameplay.IsPlaying());
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/AssetManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioSource.h"
@@ -52,6 +55,16 @@ protected:
     std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
         return assets.GetLoadedObjectByKey("Clips/" + name).GetClip();
     }
+    // Which of the card sound's four takes `clip` is (1..4), or 0.
+    int CardTake(const std::shared_ptr<engine::AudioClip>& clip) {
+        for (int take = 1; take <= 4; ++take) {
+            if (clip != nullptr && clip == Clip("CardPlayed" + std::to_string(take))) {
+                return take;
+            }
+        }
+        return 0;
+    }
+    bool IsCardTake(const std::shared_ptr<engine::AudioClip>& clip) { return CardTake(clip) != 0; }
 
     std::shared_ptr<engine::RecordingAudioDevice> device = std::make_shared<engine::RecordingAudioDevice>();
     engine::MainThreadDispatcher dispatcher;
@@ -76,9 +89,18 @@ TEST_F(SoundManagerTest, OnlyAttackAndDefencePlayTheCardSound) {
                           Case{PlayedCardType::Pass, false}}) {
         manager->StopEffectsSource();
         LayCard(c.type);
-        EXPECT_EQ(effects.Clip() == Clip("CardPlayed"), c.plays) << match::PlayedCardTypeName(c.type);
+        EXPECT_EQ(IsCardTake(effects.Clip()), c.plays) << match::PlayedCardTypeName(c.type);
         EXPECT_EQ(effects.IsPlaying(), c.plays) << match::PlayedCardTypeName(c.type);
     }
+}
+
+TEST_F(SoundManagerTest, CardsLaidOneAfterAnotherPlayEveryTakeOfTheCardSound) {
+    std::set<int> heard;
+    for (int i = 0; i < 200 && heard.size() < 4; ++i) {
+        LayCard(PlayedCardType::Attack);
+        heard.insert(CardTake(effects.Clip()));
+    }
+    EXPECT_EQ(heard, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST_F(SoundManagerTest, ADisabledSourceIgnoresEveryRequestTheCardSoundIncluded) {
@@ -111,10 +133,17 @@ TEST_F(SoundManagerTest, StoppingClearsTheClipAndTheLooping) {
     EXPECT_FALSE(music.Loop());
 }
 
-TEST_F(SoundManagerTest, ASoundThatIsNotLoadedFailsInTheAssetManager) {
+TEST_F(SoundManagerTest, ASoundThatIsNotLoadedYetIsSkippedAndTheNextOneLoadedPlays) {
     assets.Unload({}, {});
     Settle();
-    EXPECT_THROW(manager->PlayButtonTapSound(), std::logic_error);
+    EXPECT_NO_THROW(manager->PlayButtonTapSound());
+    EXPECT_NO_THROW(LayCard(PlayedCardType::Attack));
+    EXPECT_EQ(effects.Clip(), nullptr);
+
+    assets.LoadAssetsAsync(catalogue.Locations("Gameplay"), {}, {});
+    Settle();
+    LayCard(PlayedCardType::Attack);
+    EXPECT_TRUE(IsCardTake(effects.Clip()));
 }
 
 } // namespace
