@@ -223,18 +223,18 @@ def face(ids, code, four_colour=False):
 
 def back(ids):
     g = defs(
-        linear(ids("bg"), [(0, "#2A3C7A"), (1, NAVY_DARK)]),
+        linear(ids("bg"), [(0, "#3352AD"), (1, "#1C3486")]),
         f'<pattern id="{ids("lattice")}" width="18" height="18" patternUnits="userSpaceOnUse" '
         f'patternTransform="rotate(45 110 154)">'
-        f'{rect(0, 0, 18, 18, fill="none")}{path("M0 0 L18 0 M0 0 L0 18", stroke=GOLD, stroke_opacity="0.35", stroke_width=1.5)}'
-        f'{circle(9, 9, 1.6, fill=GOLD, fill_opacity="0.45")}</pattern>',
-        radial(ids("glow"), [(0, "#3B56A8", 0.9), (1, NAVY_DARK, 0)]))
+        f'{rect(0, 0, 18, 18, fill="none")}{path("M0 0 L18 0 M0 0 L0 18", stroke="#7C9BEA", stroke_opacity="0.45", stroke_width=1.5)}'
+        f'{circle(9, 9, 1.8, fill="#A9C0F5", fill_opacity="0.6")}</pattern>',
+        radial(ids("glow"), [(0, "#5A7BD8", 0.9), (1, "#1C3486", 0)]))
     g += rect(1.5, 1.5, CARD_W - 3, CARD_H - 3, 14, fill=PAPER, stroke=PAPER_EDGE, stroke_width=1.5)
     g += rect(10, 10, CARD_W - 20, CARD_H - 20, 9, fill=ids.url("bg"))
     g += rect(10, 10, CARD_W - 20, CARD_H - 20, 9, fill=ids.url("lattice"))
     g += rect(16, 16, CARD_W - 32, CARD_H - 32, 6, fill="none", stroke=GOLD, stroke_width=2)
     g += circle(110, 154, 56, fill=ids.url("glow"))
-    g += circle(110, 154, 42, fill=NAVY, stroke=GOLD, stroke_width=3)
+    g += circle(110, 154, 42, fill="#1C2F78", stroke=GOLD, stroke_width=3)
     g += circle(110, 154, 36, fill="none", stroke=GOLD_LIGHT, stroke_width=1, stroke_opacity="0.7")
     for suit, (dx, dy) in zip("HSDC", ((0, -17), (17, 0), (0, 17), (-17, 0))):
         g += pip(suit, 110 + dx, 154 + dy, 20, GOLD)

@@ -29,6 +29,7 @@ import catalogue_art  # noqa: E402
 import deck  # noqa: E402
 
 PAD = 2
+DEMO_CARDS = ["AS", "KH", "QD", "JC", "10H", "7S", "back"]
 MAX_WIDTH = 2048
 
 
@@ -57,6 +58,10 @@ def pack(sprites):
 
 
 def atlas_svg(atlas, places, width, height):
+    if atlas.get("single"):
+        s = atlas["sprites"][0]
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{s["w"]}" height="{s["h"]}" '
+                f'viewBox="0 0 {s["w"]} {s["h"]}">\n{s["draw"]()}\n</svg>\n')
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
              f'viewBox="0 0 {width} {height}">']
     for s in atlas["sprites"]:
@@ -97,16 +102,49 @@ def build(assets, scale, jobs):
             if scale != 1:
                 region["pixelsPerUnit"] = 100 * scale
             regions[s["name"]] = region
+        work.append((svg_file, os.path.join(out_dir, base + ".png")))
+        outputs += [svg_file, os.path.join(out_dir, base + ".png")]
+        if atlas.get("single"):
+            entries[atlas["key"]] = {"file": f"sprites/{base}.png", "type": "sprite", "labels": atlas["labels"]}
+            continue
         with open(os.path.join(out_dir, base + ".json"), "w", encoding="utf-8") as out:
             json.dump({"texture": base + ".png", "sprites": regions}, out, indent=1)
             out.write("\n")
-        work.append((svg_file, os.path.join(out_dir, base + ".png")))
-        outputs += [svg_file, os.path.join(out_dir, base + ".json"), os.path.join(out_dir, base + ".png")]
+        outputs.append(os.path.join(out_dir, base + ".json"))
         entries[atlas["key"]] = {"file": f"sprites/{base}.json", "type": "atlas", "labels": atlas["labels"]}
 
+    if scale == 1:
+        icon_dir = os.path.join(assets, "icons", "hicolor")
+        svg_icon = os.path.join(icon_dir, "scalable", "apps", "cardroom.svg")
+        os.makedirs(os.path.dirname(svg_icon), exist_ok=True)
+        with open(svg_icon, "w", encoding="utf-8") as out:
+            out.write(catalogue_art.app_icon_svg(512))
+        outputs.append(svg_icon)
+        for size in (48, 64, 128, 256, 512):
+            png = os.path.join(icon_dir, f"{size}x{size}", "apps", "cardroom.png")
+            os.makedirs(os.path.dirname(png), exist_ok=True)
+            work.append((svg_icon, png, size / 512))
+            outputs.append(png)
+
+        # The engine's demonstration scene shows six of the faces and the back as plain pictures.
+        demo_src = os.path.join(src_dir, "demo")
+        os.makedirs(demo_src, exist_ok=True)
+        for code in DEMO_CARDS:
+            svg = os.path.join(demo_src, f"card_{code}.svg")
+            ids = catalogue_art.Ids(f"demo_{code}")
+            body = deck.back(ids) if code == "back" else deck.face(ids, code)
+            with open(svg, "w", encoding="utf-8") as out:
+                out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{deck.CARD_W}" height="{deck.CARD_H}" '
+                          f'viewBox="0 0 {deck.CARD_W} {deck.CARD_H}">\n{body}\n</svg>\n')
+            png = os.path.join(assets, "demo", f"card_{code}.png")
+            work.append((svg, png, 1))
+            outputs += [svg, png]
+
     def rasterise(item):
-        svg_file, png = item
-        subprocess.run(["rsvg-convert", "--zoom", str(scale), "-o", png, svg_file], check=True)
+        svg_file, png = item[0], item[1]
+        zoom = item[2] if len(item) > 2 else scale
+        os.makedirs(os.path.dirname(png), exist_ok=True)
+        subprocess.run(["rsvg-convert", "--zoom", str(zoom), "-o", png, svg_file], check=True)
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(rasterise, work))
@@ -164,7 +202,9 @@ def update_key_list(readme, atlases):
             about = s.get("about", atlas.get("about", ""))
             groups.setdefault((about, s["w"], s["h"]), []).append(s["name"])
         for (about, w, h), names in groups.items():
-            if len(names) > 4:
+            if atlas.get("single"):
+                keys = f'`{atlas["key"]}` (sprite)'
+            elif len(names) > 4:
                 keys = f'`{atlas["key"]}/{names[0]}` ... `{atlas["key"]}/{names[-1]}` ({len(names)})'
             else:
                 keys = ", ".join(f'`{atlas["key"]}/{n}`' for n in names)
@@ -198,14 +238,18 @@ def contact_sheet(assets, atlases, sheet):
         for atlas in atlases:
             base = file_base(atlas["key"])
             png = os.path.join(assets, "sprites", base + ".png")
-            with open(os.path.join(assets, "sprites", base + ".json"), encoding="utf-8") as f:
-                regions = json.load(f)["sprites"]
+            if atlas.get("single"):
+                s = atlas["sprites"][0]
+                regions = {s["name"]: {"rect": [0, 0, s["w"], s["h"]]}}
+            else:
+                with open(os.path.join(assets, "sprites", base + ".json"), encoding="utf-8") as f:
+                    regions = json.load(f)["sprites"]
             for s in atlas["sprites"]:
                 x, y, w, h = regions[s["name"]]["rect"]
                 tile = os.path.join(tmp, f"{len(tiles):04d}.png")
                 subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", "200x200>",
                                 "-background", "#6f7a86", "-flatten", tile], check=True)
-                tiles.append((tile, f'{atlas["key"]}/{s["name"]}'))
+                tiles.append((tile, atlas["key"] if atlas.get("single") else f'{atlas["key"]}/{s["name"]}'))
         args = ["montage"]
         for tile, label in tiles:
             args += ["-label", label, tile]

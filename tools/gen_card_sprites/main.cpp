@@ -1,4 +1,4 @@
-// Draws the demonstration's pictures: six card faces, a card back, a button, a toggle box and its check mark.
+// Draws the demonstration's button, toggle box and check mark (its cards come from tools/gen_art).
 // Everything is computed per pixel (anti-aliased rounded rectangles) plus DejaVu Sans glyphs, so the output
 // is the same on every machine with the same font.
 
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct Rgba {
@@ -116,51 +115,7 @@ private:
     std::vector<Rgba> _px;
 };
 
-constexpr int kCardW = 220;
-constexpr int kCardH = 308;
-constexpr Rgba kRed{0.78f, 0.08f, 0.12f, 1};
-constexpr Rgba kBlack{0.08f, 0.08f, 0.1f, 1};
 constexpr Rgba kWhite{1, 1, 1, 1};
-
-void CardFrame(Canvas& c, Rgba fill) {
-    c.RoundedRect(1, 1, kCardW - 1, kCardH - 1, 18, Rgba{0.25f, 0.25f, 0.28f, 1});
-    c.RoundedRect(4, 4, kCardW - 4, kCardH - 4, 15, fill);
-}
-
-bool Face(const std::string& dir, const std::string& code, const std::string& rank, const std::string& suit,
-          bool red) {
-    Canvas c(kCardW, kCardH);
-    CardFrame(c, Rgba{0.99f, 0.98f, 0.95f, 1});
-    const Rgba ink = red ? kRed : kBlack;
-    c.Text(kBoldFont, 40, rank, 34, 34, ink);
-    c.Text(kFont, 34, suit, 34, 74, ink);
-    c.Text(kBoldFont, 40, rank, kCardW - 34, kCardH - 34, ink, true);
-    c.Text(kFont, 34, suit, kCardW - 34, kCardH - 74, ink, true);
-    c.Text(kFont, 120, suit, kCardW / 2.0f, kCardH / 2.0f, ink);
-    return c.Save(dir + "/card_" + code + ".png");
-}
-
-bool Back(const std::string& dir) {
-    Canvas c(kCardW, kCardH);
-    CardFrame(c, kWhite);
-    c.RoundedRect(14, 14, kCardW - 14, kCardH - 14, 10, Rgba{0.11f, 0.25f, 0.55f, 1});
-    // A lattice of small diamonds.
-    for (int y = 24; y < kCardH - 20; y += 24) {
-        for (int x = 24 + ((y / 24) % 2) * 12; x < kCardW - 20; x += 24) {
-            for (int dy = -7; dy <= 7; ++dy) {
-                for (int dx = -7; dx <= 7; ++dx) {
-                    const float d = static_cast<float>(std::abs(dx) + std::abs(dy));
-                    c.Blend(x + dx, y + dy, Rgba{0.45f, 0.62f, 0.92f, 1},
-                            std::clamp(7.5f - d, 0.0f, 1.0f) * 0.8f);
-                }
-            }
-        }
-    }
-    c.RoundedRect(kCardW / 2.0f - 40, kCardH / 2.0f - 40, kCardW / 2.0f + 40, kCardH / 2.0f + 40, 40,
-                  Rgba{0.96f, 0.8f, 0.3f, 1});
-    c.Text(kFont, 56, "\u2660", kCardW / 2.0f, kCardH / 2.0f, Rgba{0.11f, 0.25f, 0.55f, 1});
-    return c.Save(dir + "/card_back.png");
-}
 
 bool Button(const std::string& dir) {
     // White so that the button's colour and pressed look tint it.
@@ -191,19 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL_ttf: %s\n", TTF_GetError());
         return 1;
     }
-    struct Card {
-        const char* code;
-        const char* rank;
-        const char* suit;
-        bool red;
-    };
-    const Card cards[] = {{"AS", "A", "\u2660", false},  {"KH", "K", "\u2665", true},
-                          {"QD", "Q", "\u2666", true},   {"JC", "J", "\u2663", false},
-                          {"10H", "10", "\u2665", true}, {"7S", "7", "\u2660", false}};
-    bool ok = Back(dir) && Button(dir) && Toggle(dir);
-    for (const Card& card : cards) {
-        ok = Face(dir, card.code, card.rank, card.suit, card.red) && ok;
-    }
+    const bool ok = Button(dir) && Toggle(dir);
     TTF_Quit();
     return ok ? 0 : 1;
 }
