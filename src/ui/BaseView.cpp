@@ -32,7 +32,14 @@ void ViewComponent::OnCreated() {
     AddListeners();
 }
 
+void ViewComponent::OnDestroyed() {
+    if (IsCreated()) {
+        RemoveListeners();
+    }
+}
+
 void ViewComponent::Open(ViewCallback handler) {
+    ++*_openings;
     GetNode().SetActive(true);
     if (_animator != nullptr) {
         _animator->Show(std::move(handler));
@@ -42,9 +49,12 @@ void ViewComponent::Open(ViewCallback handler) {
 }
 
 void ViewComponent::Close(ViewCallback handler) {
-    ViewCallback combined = [this, handler = std::move(handler)] {
+    std::weak_ptr<std::uint64_t> openings = _openings;
+    ViewCallback combined = [this, openings, opened = *_openings, handler = std::move(handler)] {
         Invoke(handler);
-        GetNode().SetActive(false);
+        if (auto count = openings.lock(); count && *count == opened) {
+            GetNode().SetActive(false);
+        }
     };
     if (_animator != nullptr) {
         _animator->Hide(std::move(combined));

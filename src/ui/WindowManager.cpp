@@ -2,11 +2,20 @@
 
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "engine/runtime/MainThreadGuard.h"
 
 namespace cardroom::ui {
+
+namespace {
+
+// Every step that runs code of a controller or a caller may end the scene, and this manager with it.
+bool Live(const std::weak_ptr<bool>& alive) {
+    auto flag = alive.lock();
+    return flag && *flag;
+}
+
+} // namespace
 
 WindowManager::WindowManager(IViewFactory& viewFactory, IViewControllerFactory& controllerFactory,
                              ILayerContainer& layers, IBlurCanvas& blurCanvas,
@@ -24,6 +33,11 @@ IViewController* WindowManager::OpenControllerOf(ViewType viewType) const {
     return it == _controllerByViewType.end() ? nullptr : it->second.get();
 }
 
+std::size_t WindowManager::WaitingCount(ViewType viewType) const {
+    auto it = _waiting.find(viewType);
+    return it == _waiting.end() ? 0 : it->second.size();
+}
+
 void WindowManager::OpenController(ControllerRequest request, ViewCallback callback) {
     CARDROOM_ASSERT_MAIN_THREAD("IWindowManager::Open (post it to the main thread)");
     Controller controller;
@@ -39,32 +53,70 @@ void WindowManager::OpenController(ControllerRequest request, ViewCallback callb
     std::weak_ptr<bool> alive = _alive;
     _viewFactory.GetViewForControllerType(
         request.typeKey, [this, alive, controller, callback = std::move(callback)](IView& view) mutable {
-            auto live = alive.lock();
-            if (live && *live) {
-                OnViewArrived(controller, view, std::move(callback));
+            if (!Live(alive)) {
+                return;
+            }
+            Request arrived{std::move(controller), &view, std::move(callback)};
+            if (view.GetViewType() == ViewType::Popup) {
+                OpenPopup(std::move(arrived));
+            } else {
+                OpenOther(std::move(arrived));
             }
         });
 }
 
-void WindowManager::OnViewArrived(const Controller& controller, IView& view, ViewCallback callback) {
-    controller->Initialize(view);
-    const ViewType viewType = view.GetViewType();
-    if (auto it = _controllerByViewType.find(viewType); it != _controllerByViewType.end()) {
-        if (viewType == ViewType::Popup) {
-            view.RootNode().SetActive(false);
-            _popupsQueue.emplace_back(controller, std::move(callback));
-            return;
+void WindowManager::Initialize(Request& request) {
+    request.controller->Initialize(*request.view);
+    _bound.insert(request.controller.get());
+    request.initialized = true;
+}
+
+void WindowManager::OpenPopup(Request request) {
+    // A pop-up whose controller is in use (open, queued or sliding out) waits behind that use: it is
+    // initialised when its turn comes, and its view, which is that use's, is left alone.
+    const bool inUse = _bound.contains(request.controller.get());
+    if (inUse || _controllerByViewType.contains(ViewType::Popup)) {
+        if (!inUse) {
+            Initialize(request);
+            request.view->RootNode().SetActive(false);
         }
-        const IViewController& registered = *it->second;
-        if (typeid(registered) != typeid(*controller)) {
-            CloseAndThen(viewType, {}, [this, controller, viewType, callback = std::move(callback)] {
-                Show(controller, viewType, callback);
-            });
-            return;
-        }
+        _popupsQueue.push_back(std::move(request));
+        return;
     }
-    ApplyShowOptions(view);
-    Show(controller, viewType, std::move(callback));
+    Initialize(request);
+    ApplyShowOptions(*request.view);
+    Show(std::move(request), ViewType::Popup);
+}
+
+void WindowManager::OpenOther(Request request) {
+    const ViewType viewType = request.view->GetViewType();
+    if (_closesInProgress[viewType] > 0 || !_waiting[viewType].empty()) {
+        // Served, in order, when the close has ended: as if it had been requested then.
+        _waiting[viewType].push_back(std::move(request));
+        return;
+    }
+    Serve(std::move(request));
+}
+
+void WindowManager::Serve(Request request) {
+    const ViewType viewType = request.view->GetViewType();
+    if (auto it = _controllerByViewType.find(viewType); it != _controllerByViewType.end()) {
+        if (it->second != request.controller) {
+            Initialize(request);
+            CloseAndThen(viewType, {}, [this, request, viewType] { Show(request, viewType); });
+            return;
+        }
+        // The open class again: bound afresh (released, then initialised) and shown again.
+        std::weak_ptr<bool> alive = _alive;
+        request.controller->Release();
+        if (!Live(alive)) {
+            return;
+        }
+        _bound.erase(request.controller.get());
+    }
+    Initialize(request);
+    ApplyShowOptions(*request.view);
+    Show(std::move(request), viewType);
 }
 
 void WindowManager::ApplyShowOptions(const IView& view) {
@@ -76,23 +128,46 @@ void WindowManager::ApplyShowOptions(const IView& view) {
     }
 }
 
-void WindowManager::Show(const Controller& controller, ViewType viewType, ViewCallback callback) {
-    _controllerByViewType[viewType] = controller;
+void WindowManager::Show(Request request, ViewType viewType) {
+    _controllerByViewType[viewType] = request.controller;
     _layers.GetLayer(viewType).SetCanvasEnabled(true);
     if (viewType == ViewType::Popup) {
         _soundManager.PlayShowPopup();
     }
-    controller->ShowView(std::move(callback));
+    std::weak_ptr<bool> alive = _alive;
+    request.controller->ShowView([alive, callback = std::move(request.callback)] {
+        if (Live(alive)) {
+            Invoke(callback);
+        }
+    });
 }
 
-void WindowManager::ShowQueuedPopup(std::pair<Controller, ViewCallback> popup) {
-    if (_controllerByViewType.contains(ViewType::Popup)) {
-        // A pop-up was opened directly while the last one was sliding out: this one waits for it, first in
-        // line, instead of being shown over it (which would leave the other one impossible to close).
-        _popupsQueue.push_front(std::move(popup));
+void WindowManager::ShowNextPopup() {
+    // A pop-up opened directly while the last one was sliding out is on screen now: the next one waits for
+    // it. The next one whose own view is still sliding out waits for the end of that close.
+    if (_controllerByViewType.contains(ViewType::Popup) || _popupsQueue.empty() ||
+        _hiding.contains(_popupsQueue.front().controller.get())) {
         return;
     }
-    Show(popup.first, ViewType::Popup, std::move(popup.second));
+    Request next = std::move(_popupsQueue.front());
+    _popupsQueue.pop_front();
+    if (!next.initialized) {
+        std::weak_ptr<bool> alive = _alive;
+        Initialize(next);
+        if (!Live(alive)) {
+            return;
+        }
+    }
+    Show(std::move(next), ViewType::Popup);
+}
+
+void WindowManager::ServeWaiting(ViewType viewType) {
+    std::weak_ptr<bool> alive = _alive;
+    while (Live(alive) && _closesInProgress[viewType] == 0 && !_waiting[viewType].empty()) {
+        Request next = std::move(_waiting[viewType].front());
+        _waiting[viewType].pop_front();
+        Serve(std::move(next));
+    }
 }
 
 void WindowManager::Close(ViewType viewType, ViewCallback callback) {
@@ -110,41 +185,39 @@ void WindowManager::CloseAndThen(ViewType viewType, ViewCallback callback, ViewC
     _controllerByViewType.erase(it);
     ILayer& hud = _layers.GetLayer(ViewType::Hud);
     hud.ResetSortingOrder();
-
-    ViewCallback showNext;
     if (viewType == ViewType::Popup) {
-        if (!_popupsQueue.empty()) {
-            auto next = std::move(_popupsQueue.front());
-            _popupsQueue.pop_front();
-            showNext = [this, next = std::move(next)]() mutable { ShowQueuedPopup(std::move(next)); };
-        }
         _soundManager.PlayHidePopup();
     }
     _blurCanvas.ApplyOption(BlurOption::None, 0, true);
     hud.ResetSortingOrder();
 
+    ++_closesInProgress[viewType];
+    _hiding.insert(controller.get());
     std::weak_ptr<bool> alive = _alive;
-    controller->HideView([alive, controller, callback = std::move(callback), showNext = std::move(showNext),
+    controller->HideView([this, alive, controller, viewType, callback = std::move(callback),
                           afterRelease = std::move(afterRelease)] {
-        // Each step may end the scene (and with it this manager); what follows it then does not run.
-        auto live = [&alive] {
-            auto flag = alive.lock();
-            return flag && *flag;
-        };
-        if (!live()) {
+        if (!Live(alive)) {
             return;
         }
         Invoke(callback);
-        if (!live()) {
+        if (!Live(alive)) {
             return;
         }
         controller->Release();
-        if (!live()) {
+        if (!Live(alive)) {
             return;
         }
-        Invoke(showNext);
-        if (live()) {
-            Invoke(afterRelease);
+        _bound.erase(controller.get());
+        _hiding.erase(controller.get());
+        --_closesInProgress[viewType];
+        Invoke(afterRelease);
+        if (!Live(alive)) {
+            return;
+        }
+        if (viewType == ViewType::Popup) {
+            ShowNextPopup();
+        } else {
+            ServeWaiting(viewType);
         }
     });
 }
@@ -156,6 +229,10 @@ void WindowManager::Dispose() {
     }
     _disposables.clear();
     _popupsQueue.clear();
+    _waiting.clear();
+    _closesInProgress.clear();
+    _bound.clear();
+    _hiding.clear();
     _controllerByViewType.clear();
     _controllerByType.clear();
 }

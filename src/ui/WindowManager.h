@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -25,8 +26,10 @@ namespace cardroom::ui {
 // above it, and plays the pop-up sounds.
 //
 // Closing runs, once the hide animation has ended: the caller's callback, the controller's release, the
-// showing of the next queued pop-up, and last the deactivation of the closed view. A screen that replaces
-// another is shown after the old one's release. Main thread only.
+// showing of what waited for this close (a replacing screen, the next queued pop-up, a request that came in
+// while the view was hiding), and last the deactivation of the closed view (unless it was that next one).
+// Requests that overlap animations keep their order and each callback runs once; src/ui/README.md tells the
+// rules. Main thread only.
 class WindowManager final : public IWindowManager, public engine::IDisposable {
 public:
     CARDROOM_INJECT(IViewFactory&, IViewControllerFactory&, ILayerContainer&, IBlurCanvas&,
@@ -36,23 +39,38 @@ public:
     ~WindowManager() override;
 
     void Close(ViewType viewType, ViewCallback callback = {}) override;
-    // Disposes every disposable controller made so far, forgets the queue and both maps.
+    // Disposes every disposable controller made so far, forgets the queues and both maps. What was in
+    // progress stops: no callback of this manager runs afterwards.
     void Dispose() override;
 
     // The controller whose view is open on the type (null when none is).
     IViewController* OpenControllerOf(ViewType viewType) const;
     std::size_t QueuedPopupCount() const { return _popupsQueue.size(); }
+    // Requests for a type other than Popup whose view has arrived and that wait for a close on the type.
+    std::size_t WaitingCount(ViewType viewType) const;
 
 protected:
     void OpenController(ControllerRequest request, ViewCallback callback) override;
 
 private:
     using Controller = std::shared_ptr<IViewController>;
+    // One opening whose view has arrived.
+    struct Request {
+        Controller controller;
+        IView* view = nullptr;
+        ViewCallback callback;
+        // Whether the controller has been initialised for this opening yet.
+        bool initialized = false;
+    };
 
-    void OnViewArrived(const Controller& controller, IView& view, ViewCallback callback);
+    void OpenPopup(Request request);
+    void OpenOther(Request request);
+    void Serve(Request request);
+    void Initialize(Request& request);
     void ApplyShowOptions(const IView& view);
-    void Show(const Controller& controller, ViewType viewType, ViewCallback callback);
-    void ShowQueuedPopup(std::pair<Controller, ViewCallback> popup);
+    void Show(Request request, ViewType viewType);
+    void ShowNextPopup();
+    void ServeWaiting(ViewType viewType);
     void CloseAndThen(ViewType viewType, ViewCallback callback, ViewCallback afterRelease);
 
     IViewFactory& _viewFactory;
@@ -63,7 +81,13 @@ private:
 
     std::map<ViewType, Controller> _controllerByViewType;
     std::unordered_map<std::type_index, Controller> _controllerByType;
-    std::deque<std::pair<Controller, ViewCallback>> _popupsQueue;
+    std::deque<Request> _popupsQueue;
+    // Per type other than Popup: the requests that wait for the closes in progress on it, in order.
+    std::map<ViewType, std::deque<Request>> _waiting;
+    std::map<ViewType, int> _closesInProgress;
+    // Controllers initialised and not yet released, and those whose view is hiding.
+    std::set<const IViewController*> _bound;
+    std::set<const IViewController*> _hiding;
     std::vector<std::shared_ptr<engine::IDisposable>> _disposables;
     // Callbacks that outlive the manager (a view arriving or an animation ending after the scene) do nothing.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #include "ui/animation/BasePopupAnimator.h"
 
+#include <utility>
+
 #include "ui/animation/EntryValues.h"
 
 namespace cardroom::ui {
@@ -38,8 +40,11 @@ void BasePopupAnimator::Hide(ViewCallback callback) {
 
 void BasePopupAnimator::Play(engine::Tween tween, ViewCallback callback) {
     _running.Kill();
+    ViewCallback interrupted = std::exchange(_pending, std::move(callback));
     _running = std::move(tween);
-    _running.OnComplete([callback = std::move(callback)] { Invoke(callback); });
+    // The tween is killed with the animator, so it never calls back into a destroyed one.
+    _running.OnComplete([this] { Invoke(std::exchange(_pending, {})); });
+    Invoke(interrupted);
 }
 
 } // namespace cardroom::ui

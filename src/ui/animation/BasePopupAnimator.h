@@ -9,7 +9,8 @@ namespace cardroom::ui {
 
 // The standard pop-up animation: the pop-up waits outside the screen at the hide entry's position, slides in
 // with an overshoot (to the punch position, then the final one) and slides out again. Both entries move the
-// view's own rectangle. Template values "showEntry" and "hideEntry" (see EntryValues).
+// view's own rectangle. Template values "showEntry" and "hideEntry" (see EntryValues). An animation cut short
+// by the next one still calls back (see BaseViewAnimator).
 class BasePopupAnimator : public BaseViewAnimator {
 public:
     ~BasePopupAnimator() override;
@@ -31,6 +32,8 @@ private:
     void Play(engine::Tween tween, ViewCallback callback);
 
     engine::Tween _running;
+    // The callback of the running animation, until it has run.
+    ViewCallback _pending;
 };
 
 } // namespace cardroom::ui

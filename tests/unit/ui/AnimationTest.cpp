@@ -83,7 +83,7 @@ TEST_F(Animation, PopupWaitsOffScreenSlidesInWithOvershootAndOut) {
     EXPECT_EQ(opened, 1);
 
     // Shown again half-way, then closed: the show starts from where the pop-up stands, and the hide always
-    // ends off-screen; the interrupted show never calls back.
+    // ends off-screen; the show cut short calls back as the hide starts.
     view.Open([&] { ++opened; });
     tweens.Step(0.125f);
     const float midway = view.Transform().AnchoredPosition().y;
@@ -91,13 +91,27 @@ TEST_F(Animation, PopupWaitsOffScreenSlidesInWithOvershootAndOut) {
     EXPECT_LT(midway, 40.0f);
     bool closed = false;
     view.Close([&] { closed = true; });
+    EXPECT_EQ(opened, 2);
     tweens.Step(0.125f);
     EXPECT_LT(view.Transform().AnchoredPosition().y, midway);
     tweens.Step(0.125f);
     EXPECT_EQ(view.Transform().AnchoredPosition(), glm::vec2(0.0f, -1200.0f));
     EXPECT_TRUE(closed);
     EXPECT_FALSE(view.RootNode().ActiveSelf());
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened, 2);
+
+    // Opened again while it slides out: the hide's callback runs, and the pop-up stays shown.
+    int hidden = 0;
+    view.Close([&] { ++hidden; });
+    view.Open([&] { ++opened; });
+    view.Open({});
+    tweens.Step(0.125f);
+    view.Open([&] { ++opened; });
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(opened, 3);
+    tweens.Step(0.5f);
+    EXPECT_TRUE(view.RootNode().ActiveSelf());
+    EXPECT_EQ(opened, 4);
 }
 
 TEST_F(Animation, StaggeredEntriesStartAtTheirAddedUpDelays) {

@@ -89,9 +89,12 @@ TEST_F(WindowManager, ReopeningTheRegisteredClassInitialisesAndShowsItAgain) {
     blur->ApplyOption(BlurOption::None, 0, true);
     journal.Take();
 
+    // Bound afresh: released before it is initialised again, so it hears its view once.
     bool shown = false;
     windows->Open<ScreenAController>([&] { shown = true; });
-    EXPECT_EQ(journal.Take(), (Lines{"screen A: initialize", "screen A: show"}));
+    Layer(ViewType::Screen).Transform().Find("ScreenA/Close")->GetComponent<engine::Button>()->OnClick.Invoke();
+    EXPECT_EQ(journal.Take(), (Lines{"screen A: release", "screen A: initialize", "screen A: show",
+                                     "screen A: close clicked"}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(blur->CurrentOption(), BlurOption::DimmerOnly);
     EXPECT_EQ(manager->OpenControllerOf(ViewType::Screen), controller);
