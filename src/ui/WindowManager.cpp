@@ -1,5 +1,6 @@
 #include "ui/WindowManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -74,7 +75,10 @@ void WindowManager::Initialize(Request& request) {
 void WindowManager::OpenPopup(Request request) {
     // A pop-up whose controller is in use (open, queued or sliding out) waits behind that use: it is
     // initialised when its turn comes, and its view, which is that use's, is left alone.
-    const bool inUse = _bound.contains(request.controller.get());
+    const bool inUse = _bound.contains(request.controller.get()) ||
+                       std::any_of(_popupsQueue.begin(), _popupsQueue.end(), [&request](const Request& queued) {
+                           return queued.controller == request.controller;
+                       });
     if (inUse || _controllerByViewType.contains(ViewType::Popup)) {
         if (!inUse) {
             Initialize(request);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/canvas/Canvas.h"
 #include "ui/BlurCanvas.h"
@@ -20,7 +23,15 @@ namespace ui_test {
 // 0.25 s; the other views have no animator.
 class WindowManagerFixture : public UiFixture {
 protected:
-    WindowManagerFixture() {
+    // More templates for a derived fixture: each address is written to views/<address>.json and listed in
+    // the catalogue; `configuration` adds controller class keys to template addresses.
+    struct MoreViews {
+        std::vector<std::pair<std::string, std::string>> templates;
+        std::vector<std::pair<std::string, std::string>> configuration;
+    };
+
+    WindowManagerFixture() : WindowManagerFixture(MoreViews{}) {}
+    explicit WindowManagerFixture(const MoreViews& more) {
         ui::RegisterView<ScreenView>(registry, "ScreenView");
         ui::RegisterView<OtherScreenView>(registry, "OtherScreenView");
         ui::RegisterView<HudView>(registry, "HudView");
@@ -62,7 +73,12 @@ protected:
         Write("views/PopupC.json", Fill(popup, "PopupC", R"("blurOption": "None")"));
         Write("views/InstantPopup.json", R"({"name": "InstantPopup", "components": [
             {"type": "PopupView", "values": {"viewType": "Popup"}}]})");
-        Write("ViewConfiguration.json", ViewConfigurationText());
+        std::string moreCatalogue;
+        for (const auto& [address, text] : more.templates) {
+            Write("views/" + address + ".json", text);
+            moreCatalogue += ",\"" + address + "\": {\"file\": \"views/" + address + ".json\", \"type\": \"template\"}";
+        }
+        Write("ViewConfiguration.json", ViewConfigurationText(more.configuration));
         WriteCatalogue(R"(
             "LayerContainer": {"file": "views/LayerContainer.json", "type": "template"},
             "UiRoot": {"file": "views/UiRoot.json", "type": "template"},
@@ -74,7 +90,8 @@ protected:
             "PopupC": {"file": "views/PopupC.json", "type": "template"},
             "InstantPopup": {"file": "views/InstantPopup.json", "type": "template"},
             "Configurations/View/ViewConfiguration": {"file": "ViewConfiguration.json", "type": "config"},
-            "Assets/Configurations/View/ViewConfiguration.json": {"file": "ViewConfiguration.json", "type": "text"})");
+            "Assets/Configurations/View/ViewConfiguration.json": {"file": "ViewConfiguration.json", "type": "text"})" +
+                       moreCatalogue);
 
         app.Bind<Journal>().FromInstance(journal);
         app.Bind<engine::AssetCatalogue>().FromInstance(catalogue);
@@ -104,7 +121,7 @@ protected:
         return text;
     }
 
-    static std::string ViewConfigurationText() {
+    static std::string ViewConfigurationText(const std::vector<std::pair<std::string, std::string>>& more) {
         auto entry = [](const std::string& key, const std::string& address) {
             return "\"" + key + "\": \"" + address + "\"";
         };
@@ -116,7 +133,12 @@ protected:
                entry(ui::ControllerTypeKey<PopupCController>(), "PopupC") + ", " +
                entry(ui::ControllerTypeKey<InstantPopupController>(), "InstantPopup") + ", " +
                entry(ui::ControllerTypeKey<WrongViewController>(), "PopupA") + ", " +
-               entry(ui::ControllerTypeKey<session_test::LoginController>(), "Login") + "}";
+               entry(ui::ControllerTypeKey<session_test::LoginController>(), "Login") +
+               std::accumulate(more.begin(), more.end(), std::string(),
+                               [&](std::string text, const auto& pair) {
+                                   return std::move(text) + ", " + entry(pair.first, pair.second);
+                               }) +
+               "}";
     }
 
     // Opens and lets the view arrive (one frame for the instantiation) without finishing any animation.
