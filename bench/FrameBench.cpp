@@ -29,10 +29,10 @@
 #include "engine/canvas/Text.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Rotation.h"
-#include "engine/scene/SpriteRenderer.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/Rotation.h"
+#include "engine/scenegraph/SpriteRenderer.h"
+#include "engine/scenegraph/World.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 //
 //   CARDROOM_LOAD_CLIENTS (default 500), CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100)
 #include "TlsTestClient.h"
-#include "tests/integration/server_game/ClientMove.h"
+#include "integration/server_game/ClientMove.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

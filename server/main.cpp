@@ -48,8 +48,8 @@ std::int64_t WallClockMs() {
         .count();
 }
 
-match::MatchSettings ToMatchSettings(const config::ServerSettings& settings) {
-    match::MatchSettings matchSettings;
+server::match::MatchSettings ToMatchSettings(const config::ServerSettings& settings) {
+    server::match::MatchSettings matchSettings;
     matchSettings.botFillDelay = settings.botFillWait;
     matchSettings.botThinkMin = settings.botThinkMin;
     matchSettings.botThinkMax = settings.botThinkMax;
@@ -89,9 +89,9 @@ int Run(const config::ServerSettings& settings) {
     api::Economy economy(store, api::EconomyRules{}, WallClockMs, settings.seed.value_or(0));
     api::ApiService endpoints(economy, jwt, settings.sessionLifetime);
     endpoints.Register(router);
-    match::HubOutbox outbox(hub);
-    match::MatchService matches(economy, outbox, loop, ToMatchSettings(settings));
-    match::BindToHub(matches, hub);
+    server::match::HubOutbox outbox(hub);
+    server::match::MatchService matches(economy, outbox, loop, ToMatchSettings(settings));
+    server::match::BindToHub(matches, hub);
 
     net::TlsServerOptions options;
     options.host = settings.host;

@@ -17,18 +17,18 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Application.h"
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio_sdl/SdlMixerAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/log/Log.h"
-#include "engine/platform/QuitSignals.h"
+#include "engine/process/QuitSignals.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/runtime/SystemInfo.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataDirectory.h"
 

@@ -6,7 +6,7 @@
 #include "server/match/MatchSettings.h"
 #include "server/net/Scheduler.h"
 #include "server/rules/Game.h"
-#include "session/UserInfo.h"
+#include "match/records/UserInfo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,8 +81,8 @@ private:
 
     void SendReconnectState(Table& table, int seat);
     nlohmann::json ReconnectState(Table& table, int seat);
-    session::UserInfo PersonInfo(const std::string& userId);
-    session::UserInfo BotInfo(const std::string& botId, int aroundLevel);
+    cardroom::match::UserInfo PersonInfo(const std::string& userId);
+    cardroom::match::UserInfo BotInfo(const std::string& botId, int aroundLevel);
 
     Table* FindTable(const std::string& tableId);
     const Table* FindTable(const std::string& tableId) const;

@@ -257,8 +257,8 @@ void MatchService::AbandonWaitingTable(Table& table) {
     _tables.erase(id);
 }
 
-session::UserInfo MatchService::PersonInfo(const std::string& userId) {
-    session::UserInfo info;
+cardroom::match::UserInfo MatchService::PersonInfo(const std::string& userId) {
+    cardroom::match::UserInfo info;
     info.userId = userId;
     if (auto user = _economy.Store().FindUser(userId)) {
         info.avatarUrl = user->avatarUrl;
@@ -275,8 +275,8 @@ session::UserInfo MatchService::PersonInfo(const std::string& userId) {
     return info;
 }
 
-session::UserInfo MatchService::BotInfo(const std::string& botId, int aroundLevel) {
-    session::UserInfo info;
+cardroom::match::UserInfo MatchService::BotInfo(const std::string& botId, int aroundLevel) {
+    cardroom::match::UserInfo info;
     info.userId = botId;
     info.isBot = true;
     info.name = kBotNames[_random.Below(std::size(kBotNames))];

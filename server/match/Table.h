@@ -16,7 +16,7 @@ struct MatchService::Seat {
     int missedTurns = 0;   // the person's moves in a row played by the clock
     bool autoplay = false; // a bot plays for the absent person until he acts again
     std::unique_ptr<bots::Bot> bot;
-    session::UserInfo info;
+    cardroom::match::UserInfo info;
 };
 
 struct MatchService::Table {

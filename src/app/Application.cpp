@@ -5,13 +5,13 @@
 #include "app/ApplicationInstaller.h"
 #include "app/ApplicationSettingsInstaller.h"
 #include "app/ClientComponents.h"
-#include "app/SceneType.h"
-#include "app/log/Lumbermill.h"
+#include "shell/SceneType.h"
+#include "log/Lumbermill.h"
 #include "app/scenes/SceneInstallers.h"
-#include "engine/platform/ApplicationEvents.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scenegraph/World.h"
+#include "engine/scenemanager/SceneManager.h"
 #include "engine/transport/Transport.h"
 #include "lobby/LocalizationController.h"
 
@@ -47,7 +47,7 @@ Application::~Application() {
 
 bool Application::Start() {
     if (!_catalogue->LoadCatalogueFile(_options.assetsDirectory / "catalogue.json")) {
-        Lumbermill::LogError("The asset catalogue " + (_options.assetsDirectory / "catalogue.json").string() +
+        log::Lumbermill::LogError("The asset catalogue " + (_options.assetsDirectory / "catalogue.json").string() +
                              " cannot be read.");
         return false;
     }
@@ -56,7 +56,7 @@ bool Application::Start() {
     for (const char* sprite : BUILT_IN_SPRITES) {
         _resources->Load(sprite);
     }
-    Lumbermill::SetRunningInEditor(_options.isEditor);
+    log::Lumbermill::SetRunningInEditor(_options.isEditor);
     if (!_options.offline) {
         platform::TransportSettings transport;
         transport.caFile = _options.settings.server.caFile;
@@ -72,7 +72,7 @@ bool Application::Start() {
     _context->Start();
 
     RegisterScenes();
-    _scenes->LoadScene(SceneNames::PRELOADING, platform::SceneLoadMode::Single);
+    _scenes->LoadScene(shell::SceneNames::PRELOADING, platform::SceneLoadMode::Single);
     return true;
 }
 
@@ -122,13 +122,13 @@ void Application::RegisterScenes() {
         _scenes->Register(std::move(definition));
     };
     engine::Resources& resources = *_resources;
-    scene(SceneNames::PRELOADING, false,
+    scene(shell::SceneNames::PRELOADING, false,
           [](engine::Context& c, engine::Scene&) { InstallPreloadingScene(c); });
-    scene(SceneNames::LOADING, true,
+    scene(shell::SceneNames::LOADING, true,
           [&resources](engine::Context& c, engine::Scene& s) { InstallLoadingScene(c, s, resources); });
-    scene(SceneNames::LOBBY, true,
+    scene(shell::SceneNames::LOBBY, true,
           [&resources](engine::Context& c, engine::Scene& s) { InstallLobbyScene(c, s, resources); });
-    scene(SceneNames::GAMEPLAY, true,
+    scene(shell::SceneNames::GAMEPLAY, true,
           [&resources](engine::Context& c, engine::Scene& s) { InstallGameplayScene(c, s, resources); });
 }
 

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/AssetManager.h"
-#include "app/LoadingProgressView.h"
-#include "app/SceneInitializer.h"
-#include "app/SceneLoader.h"
+#include "shell/AssetManager.h"
+#include "shell/LoadingProgressView.h"
+#include "shell/SceneInitializer.h"
+#include "shell/SceneLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
-#include "engine/platform/ApplicationEvents.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
@@ -40,7 +40,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
         })
         .As<reporting::IAnalyticsEventLogger>()
         .NonLazy();
-    c.Bind<AssetManager>().NonLazy();
+    c.Bind<shell::AssetManager>().NonLazy();
     c.Bind<session::ProfileModel>().As<session::IProfileModel>().NonLazy();
     c.Bind<session::SettingsModel>().As<session::ISettingsModel>();
     session::BindSessionService(c);
@@ -51,13 +51,13 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
                                                         [&profile] { return profile.UserId(); });
         })
         .NonLazy();
-    c.Bind<LoadingProgressView>().FromFactory([](engine::Context& context) {
-        auto view = InstantiateResource<LoadingProgressView>(context.Resolve<engine::Resources>(),
-                                                             LoadingProgressView::RESOURCE_PATH);
-        view->Construct(context.Resolve<lobby::ISoundManager>(), context.Resolve<engine::FrameLoop>());
+    c.Bind<shell::LoadingProgressView>().FromFactory([](engine::Context& context) {
+        auto view = InstantiateResource<shell::LoadingProgressView>(context.Resolve<engine::Resources>(),
+                                                             shell::LoadingProgressView::RESOURCE_PATH);
+        view->Construct(context.Resolve<ui::ISoundManager>(), context.Resolve<engine::FrameLoop>());
         return view;
     });
-    c.Bind<SceneLoader>().As<ISceneLoader>().NonLazy();
+    c.Bind<shell::SceneLoader>().As<shell::ISceneLoader>().NonLazy();
     c.Bind<net::NetworkService>()
         .FromFactory([settings = settings, transport = transport](engine::Context& context) {
             net::NetworkServiceOptions options;
@@ -83,20 +83,20 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             auto manager = InstantiateResource<lobby::SoundManager>(context.Resolve<engine::Resources>(),
                                                                     lobby::SoundManager::RESOURCE_PATH);
             manager->Construct(context.Resolve<session::ISettingsModel>(),
-                               context.Resolve<net::NetworkService>(), context.Resolve<AssetManager>());
+                               context.Resolve<net::NetworkService>(), context.Resolve<shell::AssetManager>());
             manager->Start();
             return manager;
         })
-        .As<lobby::ISoundManager>();
+        .As<ui::ISoundManager>();
     if (transport != nullptr) {
         // The profile picture is fetched with it.
         c.Bind<platform::IHttpClient>().FromInstance(transport->Http());
     }
     session::InstallIdentityProviders(c);
     // What every scene initializer is given.
-    c.Bind<SceneAssetServices>().FromFactory([](engine::Context& context) {
-        return std::make_shared<SceneAssetServices>(SceneAssetServices{
-            context.Resolve<LoadingProgressView>(), context.Resolve<AssetManager>(),
+    c.Bind<shell::SceneAssetServices>().FromFactory([](engine::Context& context) {
+        return std::make_shared<shell::SceneAssetServices>(shell::SceneAssetServices{
+            context.Resolve<shell::LoadingProgressView>(), context.Resolve<shell::AssetManager>(),
             context.Resolve<platform::IAssetCatalogue>(), context.Resolve<engine::Resources>()});
     });
 }

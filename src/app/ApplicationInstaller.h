@@ -7,7 +7,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/di/Context.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/settings/Settings.h"
 
 namespace cardroom::engine::transport {

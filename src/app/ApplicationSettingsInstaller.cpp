@@ -19,7 +19,7 @@ void ApplicationSettingsInstaller::InstallBindings(engine::Context& context, eng
     loop.SetTargetFrameRate(_record.framerate > 0 ? _record.framerate : 60);
     // The screen never dims or sleeps: the SDL backend keeps the screen saver off while the window is open.
     reporting::AnalyticsEventLogger::SetDebugLogging(isDebugBuild);
-    context.Bind<CommonAnimationParameters>().FromInstance(std::make_shared<CommonAnimationParameters>(
+    context.Bind<shell::CommonAnimationParameters>().FromInstance(std::make_shared<shell::CommonAnimationParameters>(
         _record.commonAnimationParameters.currenciesAnimationDuration));
 }
 

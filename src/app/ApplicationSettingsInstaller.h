@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommonAnimationParameters.h"
+#include "shell/CommonAnimationParameters.h"
 #include "engine/json/Json.h"
 
 namespace cardroom::engine {

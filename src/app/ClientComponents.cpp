@@ -1,7 +1,7 @@
 #include "app/ClientComponents.h"
 
-#include "app/LoadingProgressView.h"
-#include "app/LogoAnimation.h"
+#include "shell/LoadingProgressView.h"
+#include "shell/LogoAnimation.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "lobby/LocalizedText.h"
 #include "lobby/SoundManager.h"
@@ -15,8 +15,8 @@ engine::ComponentRegistry ClientComponents() {
     engine::RegisterAudioComponents(registry);
     ui::RegisterUiComponents(registry);
     lobby::RegisterLocalizationComponents(registry);
-    ui::RegisterBehaviour<LoadingProgressView>(registry, "LoadingProgressView");
-    ui::RegisterBehaviour<LogoAnimation>(registry, "LogoAnimation");
+    ui::RegisterBehaviour<shell::LoadingProgressView>(registry, "LoadingProgressView");
+    ui::RegisterBehaviour<shell::LogoAnimation>(registry, "LogoAnimation");
     ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
     session::RegisterSessionComponents(registry);
     return registry;

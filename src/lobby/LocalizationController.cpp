@@ -4,9 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/reactive/Subject.h"
 #include "lobby/LocalizationConfig.h"
+#include "engine/assets/AssetTypes.h"
 #include "platform/AssetCatalogue.h"
 
 namespace cardroom::lobby {
@@ -15,10 +16,10 @@ namespace {
 
 struct State {
     platform::IAssetCatalogue* catalogue = nullptr;
-    LocalizationLanguage language = LocalizationLanguage::English;
+    session::LocalizationLanguage language = session::LocalizationLanguage::English;
     std::optional<std::map<std::string, std::string>> table;
     int version = 0;
-    engine::Subject<LocalizationLanguage> changed;
+    engine::Subject<session::LocalizationLanguage> changed;
     // Cleared at reset, so that loads still on their way do nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -53,7 +54,7 @@ const std::string& Lookup(const std::string& key) {
         }
     }
     throw LocalizationError(FormatText("No Localization by key {0} for {1} language.", key,
-                                       LocalizationLanguageName(state.language)));
+                                       session::LocalizationLanguageName(state.language)));
 }
 
 } // namespace
@@ -62,15 +63,15 @@ void LocalizationController::SetCatalogue(platform::IAssetCatalogue* catalogue) 
     TheState().catalogue = catalogue;
 }
 
-std::string LocalizationController::TableAddress(LocalizationLanguage language) {
-    return FormatText(TEXT_LOCALIZATION_PATH, LocalizationLanguageName(language));
+std::string LocalizationController::TableAddress(session::LocalizationLanguage language) {
+    return FormatText(TEXT_LOCALIZATION_PATH, session::LocalizationLanguageName(language));
 }
 
-void LocalizationController::SetLocalizationLanguage(LocalizationLanguage language) {
+void LocalizationController::SetLocalizationLanguage(session::LocalizationLanguage language) {
     State& state = TheState();
     state.language = language;
     if (state.catalogue == nullptr) {
-        app::Lumbermill::LogError("Localization: no asset catalogue to load the table from.");
+        log::Lumbermill::LogError("Localization: no asset catalogue to load the table from.");
         return;
     }
     const std::string address = TableAddress(language);
@@ -82,7 +83,7 @@ void LocalizationController::SetLocalizationLanguage(LocalizationLanguage langua
             return;
         }
         if (!handle) {
-            app::Lumbermill::LogError("Localization table " + address + " failed to load: " + handle.Error());
+            log::Lumbermill::LogError("Localization table " + address + " failed to load: " + handle.Error());
             return;
         }
         const std::string* text = handle->GetText();
@@ -91,14 +92,14 @@ void LocalizationController::SetLocalizationLanguage(LocalizationLanguage langua
         // The text is parsed into the table; the asset itself is not needed any more.
         catalogue->Release(handle);
         if (!table) {
-            app::Lumbermill::LogError("Localization table " + address + " is unusable: " + error);
+            log::Lumbermill::LogError("Localization table " + address + " is unusable: " + error);
             return;
         }
         SetTable(language, std::move(*table));
     });
 }
 
-void LocalizationController::SetTable(LocalizationLanguage language,
+void LocalizationController::SetTable(session::LocalizationLanguage language,
                                       std::map<std::string, std::string> table) {
     State& state = TheState();
     state.table = std::move(table);
@@ -117,7 +118,7 @@ void LocalizationController::GetLocalizedSpriteByKey(
     State& state = TheState();
     auto parts = SplitSpriteAddress(address);
     if (state.catalogue == nullptr || !parts) {
-        app::Lumbermill::LogError("Localized picture " + address + " cannot be loaded.");
+        log::Lumbermill::LogError("Localized picture " + address + " cannot be loaded.");
         return;
     }
     std::weak_ptr<bool> alive = state.alive;
@@ -133,7 +134,7 @@ void LocalizationController::GetLocalizedSpriteByKey(
                 sprite = handle->GetAtlas()->Find(name);
             }
             if (sprite == nullptr) {
-                app::Lumbermill::LogError("Localized picture " + address + " failed to load: " +
+                log::Lumbermill::LogError("Localized picture " + address + " failed to load: " +
                                           (handle ? "no such picture in the atlas" : handle.Error()));
                 if (handle) {
                     catalogue->Release(handle);
@@ -149,7 +150,7 @@ void LocalizationController::GetLocalizedSpriteByKey(
         });
 }
 
-LocalizationLanguage LocalizationController::Language() {
+session::LocalizationLanguage LocalizationController::Language() {
     return TheState().language;
 }
 
@@ -157,7 +158,7 @@ bool LocalizationController::HasTable() {
     return TheState().table.has_value();
 }
 
-engine::Observable<LocalizationLanguage> LocalizationController::OnLocalizationChanged() {
+engine::Observable<session::LocalizationLanguage> LocalizationController::OnLocalizationChanged() {
     return TheState().changed.AsObservable();
 }
 
@@ -170,7 +171,7 @@ void LocalizationController::ResetForTesting() {
     *state.alive = false;
     state.alive = std::make_shared<bool>(true);
     state.catalogue = nullptr;
-    state.language = LocalizationLanguage::English;
+    state.language = session::LocalizationLanguage::English;
     state.table.reset();
     state.version = 0;
 }

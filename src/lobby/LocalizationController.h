@@ -8,7 +8,7 @@
 
 #include "engine/reactive/Observable.h"
 #include "engine/render/Sprite.h"
-#include "lobby/LocalizationLanguage.h"
+#include "session/LocalizationLanguage.h"
 
 namespace cardroom::platform {
 class IAssetCatalogue;
@@ -33,8 +33,8 @@ public:
     // The catalogue tables and pictures come from (the program's, set once at start-up).
     static void SetCatalogue(platform::IAssetCatalogue* catalogue);
 
-    static void Initialize(LocalizationLanguage language) { SetLocalizationLanguage(language); }
-    static void SetLocalizationLanguage(LocalizationLanguage language);
+    static void Initialize(session::LocalizationLanguage language) { SetLocalizationLanguage(language); }
+    static void SetLocalizationLanguage(session::LocalizationLanguage language);
 
     // Throws LocalizationError "No Localization by key <key> for <language> language.".
     static std::string GetLocalizedTextByKey(const std::string& key);
@@ -43,17 +43,17 @@ public:
     static void GetLocalizedSpriteByKey(const std::string& key,
                                         std::function<void(const engine::Sprite&)> onSpriteLoaded);
 
-    static LocalizationLanguage Language();
+    static session::LocalizationLanguage Language();
     static bool HasTable();
     // Raised after each table has loaded, with the language it belongs to.
-    static engine::Observable<LocalizationLanguage> OnLocalizationChanged();
+    static engine::Observable<session::LocalizationLanguage> OnLocalizationChanged();
     // Counts the tables loaded so far: elements compare it to know whether they are up to date.
     static int TableVersion();
 
     // The address of a language's table.
-    static std::string TableAddress(LocalizationLanguage language);
+    static std::string TableAddress(session::LocalizationLanguage language);
     // Puts a table in place at once (tests, and tools that have the table in hand) and announces it.
-    static void SetTable(LocalizationLanguage language, std::map<std::string, std::string> table);
+    static void SetTable(session::LocalizationLanguage language, std::map<std::string, std::string> table);
     static void ResetForTesting();
 };
 

@@ -1,7 +1,7 @@
 #include "lobby/LocalizedText.h"
 
-#include "app/log/Lumbermill.h"
-#include "engine/scene/Node.h"
+#include "log/Lumbermill.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "lobby/LocalizationConfig.h"
 #include "lobby/LocalizationController.h"
@@ -11,7 +11,7 @@ namespace cardroom::lobby {
 
 LocalizedText::LocalizedText() {
     _changed = LocalizationController::OnLocalizationChanged().Subscribe(
-        [this](LocalizationLanguage) { OnLocalizationChanged(); });
+        [this](session::LocalizationLanguage) { OnLocalizationChanged(); });
 }
 
 LocalizedText::~LocalizedText() = default;
@@ -46,7 +46,7 @@ void LocalizedText::Localize() {
         engine::Text::SetText(format.find('{') != std::string::npos ? FormatText(format, _argumentText)
                                                                     : format);
     } catch (const LocalizationError& error) {
-        app::Lumbermill::LogError(std::string(error.what()) + " (" + GetNode().Path() + ")");
+        log::Lumbermill::LogError(std::string(error.what()) + " (" + GetNode().Path() + ")");
     }
 }
 
@@ -65,7 +65,7 @@ void LocalizedText::Draw(engine::CanvasDrawContext& context) const {
 }
 
 LocalizedImage::LocalizedImage() {
-    _changed = LocalizationController::OnLocalizationChanged().Subscribe([this](LocalizationLanguage) {
+    _changed = LocalizationController::OnLocalizationChanged().Subscribe([this](session::LocalizationLanguage) {
         if (IsActiveAndEnabled()) {
             RequestSprite();
         }
@@ -95,7 +95,7 @@ void LocalizedImage::RequestSprite() {
                                                             }
                                                         });
     } catch (const LocalizationError& error) {
-        app::Lumbermill::LogError(std::string(error.what()) + " (" + GetNode().Path() + ")");
+        log::Lumbermill::LogError(std::string(error.what()) + " (" + GetNode().Path() + ")");
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "app/AssetManager.h"
+#include "shell/AssetManager.h"
 
 namespace cardroom::lobby {
 
-std::optional<Sound> Sound::FromLoadedIfReady(const app::AssetManager& assets, const std::string& key) {
+std::optional<Sound> Sound::FromLoadedIfReady(const shell::AssetManager& assets, const std::string& key) {
     if (!assets.IsLoaded(key)) {
         return std::nullopt;
     }
@@ -26,7 +26,7 @@ std::optional<Sound> Sound::FromLoadedIfReady(const app::AssetManager& assets, c
     return FromLoaded(assets, key);
 }
 
-Sound Sound::FromLoaded(const app::AssetManager& assets, const std::string& key) {
+Sound Sound::FromLoaded(const shell::AssetManager& assets, const std::string& key) {
     const nlohmann::json* json = assets.GetLoadedObjectByKey<nlohmann::json>(key);
     if (json == nullptr) {
         throw std::logic_error("Asset " + key + " is not a sound.");

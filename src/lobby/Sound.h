@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/json/Json.h"
 
-namespace cardroom::app {
+namespace cardroom::shell {
 class AssetManager;
 }
 
@@ -41,10 +41,10 @@ public:
 
     // The loaded sound asset `key` with its loaded clip and variants. Throws std::logic_error when one of them
     // is not loaded (the asset manager's message) or the record is not a sound.
-    static Sound FromLoaded(const app::AssetManager& assets, const std::string& key);
+    static Sound FromLoaded(const shell::AssetManager& assets, const std::string& key);
     // The same, or nothing while the record or one of its clips is not loaded yet (the scene's sounds are
     // still loading). A record that is not a sound still throws.
-    static std::optional<Sound> FromLoadedIfReady(const app::AssetManager& assets, const std::string& key);
+    static std::optional<Sound> FromLoadedIfReady(const shell::AssetManager& assets, const std::string& key);
 
     // The main clip.
     const std::shared_ptr<engine::AudioClip>& Clip() const { return _clips.front(); }

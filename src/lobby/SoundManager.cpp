@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/AssetManager.h"
+#include "shell/AssetManager.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/log/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "lobby/Sound.h"
 #include "net/NetworkService.h"
 #include "net/bodies/PlayedCardBody.h"
@@ -37,7 +37,7 @@ void SoundManager::SetSources(engine::AudioSource& music, engine::AudioSource& e
 }
 
 void SoundManager::Construct(session::ISettingsModel& settingsModel, net::NetworkService& networkService,
-                             app::AssetManager& assetManager) {
+                             shell::AssetManager& assetManager) {
     _settingsModel = &settingsModel;
     _networkService = &networkService;
     _assetManager = &assetManager;

@@ -6,7 +6,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subscription.h"
-#include "lobby/ISoundManager.h"
+#include "ui/ISoundManager.h"
 #include "ui/Behaviour.h"
 
 namespace cardroom::engine {
@@ -18,7 +18,7 @@ class NetworkService;
 namespace cardroom::session {
 class ISettingsModel;
 }
-namespace cardroom::app {
+namespace cardroom::shell {
 class AssetManager;
 }
 
@@ -30,13 +30,13 @@ namespace cardroom::lobby {
 // "popupShow", "popupHide", "settingsOn", "settingsOff", "gameplayLoading", "cardPlayed", "lobbyMusic",
 // "gameplayMusic"). The player's music and effects switches enable the two sources; a card laid as an attack
 // or a defence plays the card sound (one of its takes, at random). Main thread only.
-class SoundManager final : public ui::Behaviour, public ISoundManager, public engine::IDisposable {
+class SoundManager final : public ui::Behaviour, public ui::ISoundManager, public engine::IDisposable {
 public:
     static constexpr const char* RESOURCE_PATH = "SoundManager";
 
     // What the manager needs besides its template; then Start() subscribes to the settings and the moves.
     void Construct(session::ISettingsModel& settingsModel, net::NetworkService& networkService,
-                   app::AssetManager& assetManager);
+                   shell::AssetManager& assetManager);
     void Start();
     // Ends the subscriptions (the application context does it when it ends).
     void Dispose() override;
@@ -82,7 +82,7 @@ private:
     engine::AudioSource* _effectsSource = nullptr;
     session::ISettingsModel* _settingsModel = nullptr;
     net::NetworkService* _networkService = nullptr;
-    app::AssetManager* _assetManager = nullptr;
+    shell::AssetManager* _assetManager = nullptr;
     std::set<std::string> _notLoadedLogged;
     std::minstd_rand _takes{std::random_device{}()}; // picks one take of a sound with variants
     engine::DisposableGroup _disposables;

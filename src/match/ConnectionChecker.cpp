@@ -1,6 +1,6 @@
 #include "match/ConnectionChecker.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/runtime/TimerScheduler.h"
 #include "net/NetworkService.h"
 
@@ -21,7 +21,7 @@ struct ConnectionChecker::State {
         }
         timer = timers.After(engine::Seconds(INTERVAL_IN_SECONDS), [this] {
             timer = {};
-            app::Lumbermill::LogError("Lost Connection");
+            log::Lumbermill::LogError("Lost Connection");
         });
     }
 };

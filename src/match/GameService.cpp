@@ -71,7 +71,7 @@ void GameService::OnValidCards(const net::ValidCardsReceiveBody& body) {
 }
 
 void GameService::OnOpenFirstCard(const net::StartGameBody& body) {
-    _model.UsersInfo().SetValue(Make<std::vector<session::UserInfo>>(body.usersInfo));
+    _model.UsersInfo().SetValue(Make<std::vector<match::UserInfo>>(body.usersInfo));
     _model.NextUserData().SetValue(Make<NextUserData>(body.nextUserData));
     _model.DeckData().SetValue(Make<DeckData>(body.deckData));
 }
@@ -126,7 +126,7 @@ void GameService::OnReconnectGameState(const net::ReconnectGameStateBody& body) 
         return;
     }
     const auto& data = *body.data;
-    _model.UsersInfo().SetValue(Make<std::vector<session::UserInfo>>(data.usersInfo));
+    _model.UsersInfo().SetValue(Make<std::vector<match::UserInfo>>(data.usersInfo));
     _model.NextUserData().SetValue(
         Make<NextUserData>(data.nextUser, data.attackers, data.defender, data.timeout));
     _model.Users().SetValue(Make<std::vector<std::string>>(data.users));

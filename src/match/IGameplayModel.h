@@ -11,7 +11,7 @@
 #include "match/records/ValidCardData.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/PlayBody.h"
-#include "session/UserInfo.h"
+#include "match/records/UserInfo.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ namespace cardroom::match {
 // instance, null while the model has none: an assignment of a new instance notifies, a second assignment of
 // the same instance does not.
 using DeckDataPtr = std::shared_ptr<const DeckData>;
-using UsersInfoPtr = std::shared_ptr<const std::vector<session::UserInfo>>;
+using UsersInfoPtr = std::shared_ptr<const std::vector<match::UserInfo>>;
 using NextUserDataPtr = std::shared_ptr<const NextUserData>;
 using PlayedCardDataPtr = std::shared_ptr<const PlayedCardData>;
 using PlayBodyPtr = std::shared_ptr<const net::PlayBody>;

@@ -1,6 +1,6 @@
 #include "match/RoomService.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/runtime/MainThreadGuard.h"
 #include "match/records/RoomType.h"
 #include "net/NetworkService.h"
@@ -75,14 +75,14 @@ void RoomService::GetRooms() {
 void RoomService::OnRoomsAnswer(const std::optional<net::GetRoomsResponseBody>& response) {
     if (!response) {
         // An empty answer carries no catalogue; the lobby must not take it for one.
-        app::Lumbermill::LogError("The room catalogue answer was empty");
+        log::Lumbermill::LogError("The room catalogue answer was empty");
         _onFailedToGetRooms.OnNext(true);
         return;
     }
     _roomByType.Clear();
     auto add = [this](std::string_view type, const std::optional<RoomData>& data) {
         if (!data) {
-            app::Lumbermill::LogError("The room catalogue has no entry for " + std::string(type));
+            log::Lumbermill::LogError("The room catalogue has no entry for " + std::string(type));
             return;
         }
         _roomByType.Add(std::string(type), *data);

@@ -1,6 +1,6 @@
 #include "net/BaseNetworkService.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 
 #include <utility>
 
@@ -55,14 +55,14 @@ void BaseNetworkService::DetachCallbacks() {
 
 void BaseNetworkService::SetAuthorizationToken(std::string jwt) {
     if (!jwt.empty()) {
-        app::Lumbermill::RegisterSecret(jwt);
+        log::Lumbermill::RegisterSecret(jwt);
     }
     _authorizationToken = std::move(jwt);
 }
 
 void BaseNetworkService::ConnectWebsocket(const std::string& jwt) {
     if (!jwt.empty()) {
-        app::Lumbermill::RegisterSecret(jwt);
+        log::Lumbermill::RegisterSecret(jwt);
     }
     _roomChannelRelay.Dispose();
     _websocket.reset();
@@ -98,7 +98,7 @@ void BaseNetworkService::DisconnectWebsocket() {
 
 void BaseNetworkService::SendMessageUserChannel(const BaseWebsocketBody& body) {
     if (!_websocket) {
-        app::Lumbermill::LogError("Not connected: dropped " + body.eventName);
+        log::Lumbermill::LogError("Not connected: dropped " + body.eventName);
         return;
     }
     _websocket->PublishUserChannel(body.ToJsonObject());
@@ -106,7 +106,7 @@ void BaseNetworkService::SendMessageUserChannel(const BaseWebsocketBody& body) {
 
 void BaseNetworkService::SendMessageRoomChannel(const BaseWebsocketBody& body) {
     if (!_websocket) {
-        app::Lumbermill::LogError("Not connected: dropped " + body.eventName);
+        log::Lumbermill::LogError("Not connected: dropped " + body.eventName);
         return;
     }
     _websocket->PublishRoomChannel(body.ToJsonObject());
@@ -114,7 +114,7 @@ void BaseNetworkService::SendMessageRoomChannel(const BaseWebsocketBody& body) {
 
 void BaseNetworkService::SubscribeRoomChannel(const std::string& roomId) {
     if (!_websocket) {
-        app::Lumbermill::LogError("Not connected: cannot subscribe room " + roomId);
+        log::Lumbermill::LogError("Not connected: cannot subscribe room " + roomId);
         return;
     }
     _websocket->SubscribeRoomChannel(roomId);
@@ -140,7 +140,7 @@ engine::Subscription BaseNetworkService::OnRoomChannelClient(AckHandler handler)
 }
 
 void BaseNetworkService::LogRequestNotSent(RequestType type, const char* reason) {
-    app::Lumbermill::LogError("Request " + std::to_string(static_cast<int>(type)) + " not sent: " + reason);
+    log::Lumbermill::LogError("Request " + std::to_string(static_cast<int>(type)) + " not sent: " + reason);
 }
 
 } // namespace cardroom::net

@@ -14,7 +14,7 @@ bool IsEmptyAnswer(const std::string& body) {
 }
 
 void LogUndecodableAnswer(const std::string& url, const std::string& error) {
-    app::Lumbermill::LogError("Request answer could not be read: " + url + " (" + error + ")");
+    log::Lumbermill::LogError("Request answer could not be read: " + url + " (" + error + ")");
 }
 
 } // namespace cardroom::net

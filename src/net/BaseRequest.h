@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/json/Json.h"
 #include "net/RequestHandler.h"
 #include "net/RequestHeaders.h"
@@ -49,7 +49,7 @@ public:
     // Logs the address and hands the request to the HTTP client; returns what was sent. The request lets go
     // of the client (which holds the request through its completion), so that nothing keeps the two alive.
     platform::HttpRequest SendRequest() {
-        app::Lumbermill::LogRequestSend(_request.url);
+        log::Lumbermill::LogRequestSend(_request.url);
         auto http = std::move(_http);
         if (!http) {
             RequestHandler(_request, platform::HttpResponse{false, 0, "no HTTP client", {}});
@@ -67,20 +67,20 @@ public:
     // does not decode as T is logged and reaches neither handler.
     void RequestHandler(const platform::HttpRequest& request, const platform::HttpResponse& response) {
         if (!response.hasResponse) {
-            app::Lumbermill::LogRequestFail(request.url, 0, response.reason);
+            log::Lumbermill::LogRequestFail(request.url, 0, response.reason);
             if (_errorHandler) {
                 _errorHandler(0, response.reason);
             }
             return;
         }
         if (!IsSuccessStatusCode(response.statusCode)) {
-            app::Lumbermill::LogRequestFail(request.url, response.statusCode, response.reason);
+            log::Lumbermill::LogRequestFail(request.url, response.statusCode, response.reason);
             if (_errorHandler) {
                 _errorHandler(response.statusCode, response.reason);
             }
             return;
         }
-        app::Lumbermill::LogRequestSuccess(request.url, response.body);
+        log::Lumbermill::LogRequestSuccess(request.url, response.body);
         std::optional<T> answer;
         if (!IsEmptyAnswer(response.body)) {
             auto decoded = engine::json::Parse<T>(response.body);

@@ -1,6 +1,6 @@
 #include "net/NetworkService.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "net/SimdJsonReader.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "net/bodies/GameEndBody.h"
@@ -118,7 +118,7 @@ void NetworkService::OnWebsocketEvent(int eventId, const std::string& channel, c
         std::string error;
         auto body = DecodeEventBody(eventId, rawData, error);
         if (!body) {
-            app::Lumbermill::LogError("Dropped event " + std::to_string(eventId) + " on " + channel + ": " +
+            log::Lumbermill::LogError("Dropped event " + std::to_string(eventId) + " on " + channel + ": " +
                                       error + ". Payload: " + rawData);
             return;
         }

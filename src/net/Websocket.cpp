@@ -1,6 +1,6 @@
 #include "net/Websocket.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "net/WebsocketAuthTokenStore.h"
 #include "net/WebsocketListener.h"
 #include "net/socketcluster/Socket.h"
@@ -117,7 +117,7 @@ Websocket::~Websocket() {
 
 void Websocket::Connect() {
     if (_state->connectCalled) {
-        app::Lumbermill::LogError("Websocket: Connect() called twice; the socket is already connecting");
+        log::Lumbermill::LogError("Websocket: Connect() called twice; the socket is already connecting");
         return;
     }
     _state->connectCalled = true;
@@ -150,17 +150,17 @@ void Websocket::Connect() {
         listener->receivedMessage.AsObservable()
             .Skip(1)
             .ObserveOnMainThread(*_context.dispatcher)
-            .Subscribe([](const std::string& text) { app::Lumbermill::LogSocketMessageReceived(text); });
+            .Subscribe([](const std::string& text) { log::Lumbermill::LogSocketMessageReceived(text); });
     _state->logging +=
         listener->sentMessage.AsObservable()
             .Skip(1)
             .ObserveOnMainThread(*_context.dispatcher)
-            .Subscribe([](const std::string& text) { app::Lumbermill::LogSocketMessageSent(text); });
+            .Subscribe([](const std::string& text) { log::Lumbermill::LogSocketMessageSent(text); });
     _state->websocketListener = listener;
 
     std::string token = WebsocketAuthToken();
     if (!token.empty()) {
-        app::Lumbermill::RegisterSecret(token);
+        log::Lumbermill::RegisterSecret(token);
     }
     _state->OnTransportThread([listener, token](State& self) {
         self.websocket =
@@ -180,7 +180,7 @@ namespace {
 std::optional<Ordered> ParseBody(const std::string& jsonBody) {
     auto body = Ordered::parse(jsonBody, nullptr, false);
     if (!body.is_object()) {
-        app::Lumbermill::LogError("Websocket: a body to publish must be a JSON object; dropped");
+        log::Lumbermill::LogError("Websocket: a body to publish must be a JSON object; dropped");
         return std::nullopt;
     }
     return body;
@@ -191,7 +191,7 @@ std::optional<Ordered> ParseBody(const std::string& jsonBody) {
 void Websocket::PublishUserChannel(const Ordered& body) {
     _state->OnTransportThread([body](State& self) {
         if (!self.websocket) {
-            app::Lumbermill::LogError("Websocket: not connected; dropped " + engine::json::DumpText(body));
+            log::Lumbermill::LogError("Websocket: not connected; dropped " + engine::json::DumpText(body));
             return;
         }
         // The user server channel is known from the user id alone, before "listen" as after it.
@@ -208,7 +208,7 @@ void Websocket::PublishUserChannel(const std::string& jsonBody) {
 void Websocket::PublishRoomChannel(const Ordered& body) {
     _state->OnTransportThread([body](State& self) {
         if (!self.roomChannelServer) {
-            app::Lumbermill::LogError("Websocket: no room channel to publish on; dropped " +
+            log::Lumbermill::LogError("Websocket: no room channel to publish on; dropped " +
                                       engine::json::DumpText(body));
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/json/Json.h"
-#include "engine/platform/ApplicationEvents.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "net/socketcluster/AckHandler.h"

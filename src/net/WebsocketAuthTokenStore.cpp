@@ -1,6 +1,6 @@
 #include "net/WebsocketAuthTokenStore.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 
 namespace cardroom::net {
 
@@ -20,7 +20,7 @@ std::string WebsocketAuthTokenStore::Load() const {
     if (auto token = _keys->Unprotect(*stored)) {
         return *token;
     }
-    app::Lumbermill::LogError("The stored socket auth token cannot be opened with this key; it is ignored");
+    log::Lumbermill::LogError("The stored socket auth token cannot be opened with this key; it is ignored");
     return {};
 }
 
@@ -28,9 +28,9 @@ void WebsocketAuthTokenStore::Save(const std::string& token) {
     if (!token.empty() && token != _masked) {
         // Before the first save, the token that was current is the stored one (masked when it was read).
         const std::string previous = _masked.empty() ? Load() : _masked;
-        app::Lumbermill::RegisterSecret(token);
+        log::Lumbermill::RegisterSecret(token);
         if (!previous.empty() && previous != token) {
-            app::Lumbermill::ForgetSecret(previous);
+            log::Lumbermill::ForgetSecret(previous);
         }
         _masked = token;
     }
@@ -42,7 +42,7 @@ void WebsocketAuthTokenStore::Save(const std::string& token) {
         return;
     }
     if (!_keys) {
-        app::Lumbermill::LogError("No key store: the socket auth token is not kept across runs");
+        log::Lumbermill::LogError("No key store: the socket auth token is not kept across runs");
         return;
     }
     _store->SetString(Key, _keys->Protect(token));

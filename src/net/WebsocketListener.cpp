@@ -1,6 +1,6 @@
 #include "net/WebsocketListener.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 
 namespace cardroom::net {
 
@@ -27,7 +27,7 @@ void WebsocketListener::OnDisconnected(socketcluster::Socket&, int, const std::s
 }
 
 void WebsocketListener::OnConnectError(socketcluster::Socket&, const std::string& error) {
-    app::Lumbermill::LogError("OnConnectionError " + error);
+    log::Lumbermill::LogError("OnConnectionError " + error);
 }
 
 void WebsocketListener::OnAuthentication(socketcluster::Socket&, bool) {

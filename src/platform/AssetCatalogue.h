@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
-#include "engine/scene/Node.h"
+// The engine's asset and scene-graph types, by name only (engine/assets/AssetTypes.h, engine/scenegraph/Node.h).
+namespace cardroom::engine {
+struct AssetLocation;
+class AssetHandle;
+struct InstantiationPlacement;
+class Node;
+} // namespace cardroom::engine
 
 namespace cardroom::platform {
 
@@ -35,7 +41,8 @@ public:
                                   InstanceHandler handler) = 0;
     // Destroys an instance made by InstantiateAsync (if it still exists) and gives back its template's
     // reference. False for a node the catalogue did not make.
-    virtual bool ReleaseInstance(engine::Node::Id instance) = 0;
+    // `instance` is the node's engine::Node::Id.
+    virtual bool ReleaseInstance(std::uint64_t instance) = 0;
 
     // Completes once every asset without a reference has left memory.
     virtual void UnloadUnusedAssetsAsync(std::function<void()> onComplete) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/reactive/ReactiveProperty.h"
-#include "lobby/LocalizationLanguage.h"
+#include "session/LocalizationLanguage.h"
 
 #include <string>
 
@@ -23,15 +23,15 @@ public:
     virtual engine::ReactiveProperty<bool>& Vibration() = 0;
     // The chat-messages switch.
     virtual engine::ReactiveProperty<bool>& Messages() = 0;
-    virtual engine::ReactiveProperty<lobby::LocalizationLanguage>& Language() = 0;
+    virtual engine::ReactiveProperty<session::LocalizationLanguage>& Language() = 0;
     // Takes the values of the authentication answer; `language` "en" (exactly) is English, anything else
     // Russian.
     virtual void Initialize(const net::SettingsResponseBody& settings) = 0;
 };
 
 // The value the server's "language" setting takes for a language: "en" or "ru".
-inline const char* LanguageSettingValue(lobby::LocalizationLanguage language) {
-    return language == lobby::LocalizationLanguage::English ? "en" : "ru";
+inline const char* LanguageSettingValue(session::LocalizationLanguage language) {
+    return language == session::LocalizationLanguage::English ? "en" : "ru";
 }
 
 } // namespace cardroom::session

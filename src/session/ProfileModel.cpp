@@ -1,6 +1,6 @@
 #include "session/ProfileModel.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "net/responses/AuthenticateResponseBody.h"
 #include "net/responses/UpdateUserResponseBody.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 void KeepOutOfLogs(const std::string& secret) {
     if (!secret.empty()) {
-        app::Lumbermill::RegisterSecret(secret);
+        log::Lumbermill::RegisterSecret(secret);
     }
 }
 

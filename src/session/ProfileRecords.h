@@ -8,7 +8,7 @@
 #include "net/responses/PlayerLevel.h"
 #include "net/responses/PlayerStatistics.h"
 #include "net/responses/Prize.h"
-#include "session/UserInfo.h"
+#include "match/records/UserInfo.h"
 
 namespace cardroom::session {
 

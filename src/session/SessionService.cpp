@@ -1,6 +1,6 @@
 #include "session/SessionService.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/render/ITextureLoader.h"
 #include "engine/settings/Settings.h"
 #include "net/requests/AuthenticateRequestBody.h"
@@ -17,7 +17,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseService.h"
+#include "net/BaseService.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
 #include "net/NetworkService.h"
@@ -30,7 +30,7 @@ namespace cardroom::session {
 // settings back, reports wheel spins, downloads the profile picture whenever the avatar address changes, and
 // offers the debug operations that set data on the server (sent with the "Secret" header of the settings).
 // One for the whole run. Main thread only.
-class SessionService final : public app::BaseService {
+class SessionService final : public net::BaseService {
 public:
     static constexpr std::int32_t GIVEN_COINS = 10000;
     static constexpr std::int32_t DEBUG_VALUE = 10000;

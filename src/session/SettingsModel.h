@@ -13,7 +13,7 @@ public:
     engine::ReactiveProperty<bool>& Music() override { return _music; }
     engine::ReactiveProperty<bool>& Vibration() override { return _vibration; }
     engine::ReactiveProperty<bool>& Messages() override { return _messages; }
-    engine::ReactiveProperty<lobby::LocalizationLanguage>& Language() override { return _language; }
+    engine::ReactiveProperty<session::LocalizationLanguage>& Language() override { return _language; }
     void Initialize(const net::SettingsResponseBody& settings) override;
 
     // "Settings: Sounds: True, Music: False, Vibration: False, Messages: True, Language: Russian"
@@ -24,7 +24,7 @@ private:
     engine::ReactiveProperty<bool> _music{false};
     engine::ReactiveProperty<bool> _vibration{false};
     engine::ReactiveProperty<bool> _messages{false};
-    engine::ReactiveProperty<lobby::LocalizationLanguage> _language{lobby::LocalizationLanguage::English};
+    engine::ReactiveProperty<session::LocalizationLanguage> _language{session::LocalizationLanguage::English};
 };
 
 } // namespace cardroom::session

@@ -1,6 +1,6 @@
 #include "session/SignInDataMapper.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
@@ -10,7 +10,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 namespace {
 

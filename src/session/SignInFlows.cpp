@@ -1,4 +1,4 @@
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/settings/Settings.h"
 #include "session/AppleSingInFlow.h"
 #include "session/EditorSignInFlow.h"
@@ -12,7 +12,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 void BaseSignInFlow::SaveData(const SignedInEventArgs& args) {
     SignInData& data = _signInDataMapper.Data();

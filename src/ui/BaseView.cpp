@@ -1,6 +1,6 @@
 #include "ui/BaseView.h"
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::ui {
 

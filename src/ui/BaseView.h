@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "ui/BaseViewAnimator.h"
 #include "ui/Behaviour.h"

@@ -1,6 +1,6 @@
 #include "ui/BaseViewAnimator.h"
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::ui {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 #include "engine/templates/ComponentRegistry.h"
 
 namespace cardroom::ui {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "ui/IView.h"
 
 namespace cardroom::ui {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "ui/ViewType.h"
 
 namespace cardroom::ui {

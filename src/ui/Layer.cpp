@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::ui {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/reactive/Subscription.h"
-#include "engine/scene/Event.h"
+#include "engine/scenegraph/Event.h"
 
 namespace cardroom::ui {
 

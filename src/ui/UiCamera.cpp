@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::ui {
 

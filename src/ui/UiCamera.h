@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Camera.h"
+#include "engine/scenegraph/Camera.h"
 #include "ui/Behaviour.h"
 #include "ui/IUiCamera.h"
 

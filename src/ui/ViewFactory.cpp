@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 
 namespace cardroom::ui {
 
@@ -37,7 +37,7 @@ void ViewFactory::Initialize() {
             return;
         }
         if (!handle) {
-            app::Lumbermill::LogError("ViewFactory: the view configuration \"" +
+            log::Lumbermill::LogError("ViewFactory: the view configuration \"" +
                                       std::string(CONFIG_TEXT_KEY) +
                                       "\" could not be loaded: " + handle.Error());
             return;
@@ -49,7 +49,7 @@ void ViewFactory::Initialize() {
                 : engine::json::Result<std::map<std::string, std::string>>::Fail("it is not a text asset");
         _catalogue.Release(handle);
         if (!parsed) {
-            app::Lumbermill::LogError("ViewFactory: the view configuration \"" +
+            log::Lumbermill::LogError("ViewFactory: the view configuration \"" +
                                       std::string(CONFIG_TEXT_KEY) +
                                       "\" is not a map of type names to addresses: " + parsed.error());
             return;
@@ -103,13 +103,13 @@ void ViewFactory::OnInstantiated(const std::string& address, engine::Node* insta
                                  const std::string& error) {
     auto pending = _pendingByKey.extract(address);
     if (instance == nullptr) {
-        app::Lumbermill::LogError("ViewFactory: the view \"" + address +
+        log::Lumbermill::LogError("ViewFactory: the view \"" + address +
                                   "\" could not be instantiated: " + error);
         return;
     }
     IView* view = instance->GetComponent<IView>();
     if (view == nullptr) {
-        app::Lumbermill::LogError("ViewFactory: the template \"" + address +
+        log::Lumbermill::LogError("ViewFactory: the template \"" + address +
                                   "\" has no view on its root node.");
         _catalogue.ReleaseInstance(instance->GetId());
         return;

@@ -20,7 +20,7 @@ bool Live(const std::weak_ptr<bool>& alive) {
 
 WindowManager::WindowManager(IViewFactory& viewFactory, IViewControllerFactory& controllerFactory,
                              ILayerContainer& layers, IBlurCanvas& blurCanvas,
-                             lobby::ISoundManager& soundManager)
+                             ui::ISoundManager& soundManager)
     : _viewFactory(viewFactory), _controllerFactory(controllerFactory), _layers(layers),
       _blurCanvas(blurCanvas), _soundManager(soundManager) {
 }

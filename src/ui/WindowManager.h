@@ -11,7 +11,7 @@
 
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
-#include "lobby/ISoundManager.h"
+#include "ui/ISoundManager.h"
 #include "ui/IBlurCanvas.h"
 #include "ui/ILayerContainer.h"
 #include "ui/IViewControllerFactory.h"
@@ -33,9 +33,9 @@ namespace cardroom::ui {
 class WindowManager final : public IWindowManager, public engine::IDisposable {
 public:
     CARDROOM_INJECT(IViewFactory&, IViewControllerFactory&, ILayerContainer&, IBlurCanvas&,
-                    lobby::ISoundManager&);
+                    ui::ISoundManager&);
     WindowManager(IViewFactory& viewFactory, IViewControllerFactory& controllerFactory,
-                  ILayerContainer& layers, IBlurCanvas& blurCanvas, lobby::ISoundManager& soundManager);
+                  ILayerContainer& layers, IBlurCanvas& blurCanvas, ui::ISoundManager& soundManager);
     ~WindowManager() override;
 
     void Close(ViewType viewType, ViewCallback callback = {}) override;
@@ -77,7 +77,7 @@ private:
     IViewControllerFactory& _controllerFactory;
     ILayerContainer& _layers;
     IBlurCanvas& _blurCanvas;
-    lobby::ISoundManager& _soundManager;
+    ui::ISoundManager& _soundManager;
 
     std::map<ViewType, Controller> _controllerByViewType;
     std::unordered_map<std::type_index, Controller> _controllerByType;

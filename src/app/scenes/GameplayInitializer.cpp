@@ -1,11 +1,11 @@
 #include "app/scenes/GameplayInitializer.h"
 
-#include "app/LoadingProgressView.h"
+#include "shell/LoadingProgressView.h"
 
 namespace cardroom::app {
 
-GameplayInitializer::GameplayInitializer(const SceneAssetServices& services)
-    : SceneInitializer(SceneType::Game, 0.8f, services) {
+GameplayInitializer::GameplayInitializer(const shell::SceneAssetServices& services)
+    : shell::SceneInitializer(shell::SceneType::Game, 0.8f, services) {
 }
 
 void GameplayInitializer::OnInitialize() {
@@ -13,7 +13,7 @@ void GameplayInitializer::OnInitialize() {
 }
 
 void GameplayInitializer::OnSceneAssetsLoaded() {
-    SceneInitializer::OnSceneAssetsLoaded();
+    shell::SceneInitializer::OnSceneAssetsLoaded();
     // The bar and its logo may still be playing when this scene has already ended.
     _loadingProgress.Hide(WhileSceneLives([this] { ShowMatch(); }));
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/SceneInitializer.h"
+#include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 
 namespace cardroom::app {
 
 // The gameplay scene: loads its assets, then hides the loading view and shows the match (the gameplay screen
 // and the gameplay loading pop-up).
-class GameplayInitializer final : public SceneInitializer {
+class GameplayInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const SceneAssetServices&);
-    explicit GameplayInitializer(const SceneAssetServices& services);
+    CARDROOM_INJECT(const shell::SceneAssetServices&);
+    explicit GameplayInitializer(const shell::SceneAssetServices& services);
 
 protected:
     void OnInitialize() override;

@@ -1,18 +1,18 @@
 #include "app/scenes/LoadingInitializer.h"
 
-#include "app/ISceneLoader.h"
-#include "app/SceneType.h"
-#include "app/log/Lumbermill.h"
+#include "shell/ISceneLoader.h"
+#include "shell/SceneType.h"
+#include "log/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "net/bodies/WelcomeUserCallbackBody.h"
 #include "session/ui/SignInCoordinator.h"
 
 namespace cardroom::app {
 
-LoadingInitializer::LoadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+LoadingInitializer::LoadingInitializer(const shell::SceneAssetServices& services, shell::ISceneLoader& sceneLoader,
                                        net::NetworkService& networkService,
                                        session::SignInCoordinator& signIn)
-    : SceneInitializer(SceneType::Loading, 0.2f, services), _sceneLoader(sceneLoader),
+    : shell::SceneInitializer(shell::SceneType::Loading, 0.2f, services), _sceneLoader(sceneLoader),
       _networkService(networkService), _signIn(signIn) {
 }
 
@@ -27,7 +27,7 @@ void LoadingInitializer::OnInitialize() {
 }
 
 void LoadingInitializer::OnSceneAssetsLoaded() {
-    SceneInitializer::OnSceneAssetsLoaded();
+    shell::SceneInitializer::OnSceneAssetsLoaded();
     StartSignIn();
 }
 
@@ -37,13 +37,13 @@ void LoadingInitializer::StartSignIn() {
 
 void LoadingInitializer::OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body) {
     // A room named in the answer, even an empty one, means a match to rejoin.
-    _sceneLoader.LoadSceneAsync(body.data ? SceneNames::GAMEPLAY : SceneNames::LOBBY,
+    _sceneLoader.LoadSceneAsync(body.data ? shell::SceneNames::GAMEPLAY : shell::SceneNames::LOBBY,
                                 platform::SceneLoadMode::Single);
 }
 
 void LoadingInitializer::OnDispose() {
     _subscriptions.Dispose();
-    Lumbermill::LogError("Dispose Loading");
+    log::Lumbermill::LogError("Dispose Loading");
 }
 
 } // namespace cardroom::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SceneInitializer.h"
+#include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 
@@ -13,18 +13,20 @@ namespace cardroom::session {
 class SignInCoordinator;
 }
 
-namespace cardroom::app {
-
+namespace cardroom::shell {
 class ISceneLoader;
+}
+
+namespace cardroom::app {
 
 // The loading scene: loads its assets and waits for the realtime channel's welcome answer, which sends the
 // player back into a running match (a room in the answer) or to the lobby. The sign-in between the two
 // (stored sign-in or the language and login screens, then authentication) starts in StartSignIn.
-class LoadingInitializer : public SceneInitializer {
+class LoadingInitializer : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, net::NetworkService&,
+    CARDROOM_INJECT(const shell::SceneAssetServices&, shell::ISceneLoader&, net::NetworkService&,
                     session::SignInCoordinator&);
-    LoadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+    LoadingInitializer(const shell::SceneAssetServices& services, shell::ISceneLoader& sceneLoader,
                        net::NetworkService& networkService, session::SignInCoordinator& signIn);
 
     // Where the welcome answer leads.
@@ -38,7 +40,7 @@ protected:
     // listens to the session's authentication events since the scene's context started).
     virtual void StartSignIn();
 
-    ISceneLoader& _sceneLoader;
+    shell::ISceneLoader& _sceneLoader;
     net::NetworkService& _networkService;
     session::SignInCoordinator& _signIn;
     engine::DisposableGroup _subscriptions;

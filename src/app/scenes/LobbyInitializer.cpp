@@ -1,11 +1,11 @@
 #include "app/scenes/LobbyInitializer.h"
 
-#include "app/LoadingProgressView.h"
+#include "shell/LoadingProgressView.h"
 
 namespace cardroom::app {
 
-LobbyInitializer::LobbyInitializer(const SceneAssetServices& services)
-    : SceneInitializer(SceneType::Lobby, 0.2f, services) {
+LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services)
+    : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services) {
 }
 
 void LobbyInitializer::OnInitialize() {
@@ -13,7 +13,7 @@ void LobbyInitializer::OnInitialize() {
 }
 
 void LobbyInitializer::OnSceneAssetsLoaded() {
-    SceneInitializer::OnSceneAssetsLoaded();
+    shell::SceneInitializer::OnSceneAssetsLoaded();
     // The bar and its logo may still be playing when this scene has already ended.
     _loadingProgress.Hide(WhileSceneLives([this] { ShowLobby(); }));
 }

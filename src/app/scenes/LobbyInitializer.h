@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SceneInitializer.h"
+#include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 
@@ -8,10 +8,10 @@ namespace cardroom::app {
 
 // The lobby scene: loads its assets, fetches what the lobby shows (store items, video availability, wheel
 // data, rooms; each step moves the bar), then hides the loading view and shows the HUD and the lobby screen.
-class LobbyInitializer final : public SceneInitializer {
+class LobbyInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const SceneAssetServices&);
-    explicit LobbyInitializer(const SceneAssetServices& services);
+    CARDROOM_INJECT(const shell::SceneAssetServices&);
+    explicit LobbyInitializer(const shell::SceneAssetServices& services);
 
 protected:
     void OnInitialize() override;

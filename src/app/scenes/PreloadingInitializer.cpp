@@ -1,7 +1,7 @@
 #include "app/scenes/PreloadingInitializer.h"
 
-#include "app/ISceneLoader.h"
-#include "app/SceneType.h"
+#include "shell/ISceneLoader.h"
+#include "shell/SceneType.h"
 #include "engine/runtime/TimerScheduler.h"
 #include "engine/settings/Settings.h"
 #include "lobby/LocalizationController.h"
@@ -11,10 +11,10 @@
 
 namespace cardroom::app {
 
-PreloadingInitializer::PreloadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+PreloadingInitializer::PreloadingInitializer(const shell::SceneAssetServices& services, shell::ISceneLoader& sceneLoader,
                                              session::ISettingsModel& settingsModel,
                                              engine::TimerScheduler& timers, const engine::Settings& settings)
-    : SceneInitializer(SceneType::Preloading, 1.0f, services), _sceneLoader(sceneLoader),
+    : shell::SceneInitializer(shell::SceneType::Preloading, 1.0f, services), _sceneLoader(sceneLoader),
       _settingsModel(settingsModel), _timers(timers), _pushApplicationId(settings.pushApplicationId) {
 }
 
@@ -26,9 +26,9 @@ void PreloadingInitializer::OnInitialize() {
 }
 
 void PreloadingInitializer::OnSceneAssetsLoaded() {
-    SceneInitializer::OnSceneAssetsLoaded();
+    shell::SceneInitializer::OnSceneAssetsLoaded();
     _timer = _timers.After(
-        DELAY, [this] { _sceneLoader.LoadSceneAsync(SceneNames::LOADING, platform::SceneLoadMode::Single); });
+        DELAY, [this] { _sceneLoader.LoadSceneAsync(shell::SceneNames::LOADING, platform::SceneLoadMode::Single); });
 }
 
 void PreloadingInitializer::OnDispose() {

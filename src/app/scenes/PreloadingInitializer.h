@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SceneInitializer.h"
+#include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/Clock.h"
@@ -15,19 +15,21 @@ namespace cardroom::session {
 class ISettingsModel;
 }
 
-namespace cardroom::app {
-
+namespace cardroom::shell {
 class ISceneLoader;
+}
+
+namespace cardroom::app {
 
 // The first scene: starts the crash reporter, localization (in the settings model's language) and the push
 // registration, loads its assets, and 3 s after they are in moves on to the loading scene.
-class PreloadingInitializer final : public SceneInitializer {
+class PreloadingInitializer final : public shell::SceneInitializer {
 public:
     static constexpr engine::Seconds DELAY{3.0};
 
-    CARDROOM_INJECT(const SceneAssetServices&, ISceneLoader&, session::ISettingsModel&,
+    CARDROOM_INJECT(const shell::SceneAssetServices&, shell::ISceneLoader&, session::ISettingsModel&,
                     engine::TimerScheduler&, const engine::Settings&);
-    PreloadingInitializer(const SceneAssetServices& services, ISceneLoader& sceneLoader,
+    PreloadingInitializer(const shell::SceneAssetServices& services, shell::ISceneLoader& sceneLoader,
                           session::ISettingsModel& settingsModel, engine::TimerScheduler& timers,
                           const engine::Settings& settings);
 
@@ -37,7 +39,7 @@ protected:
     void OnDispose() override;
 
 private:
-    ISceneLoader& _sceneLoader;
+    shell::ISceneLoader& _sceneLoader;
     session::ISettingsModel& _settingsModel;
     engine::TimerScheduler& _timers;
     std::string _pushApplicationId;

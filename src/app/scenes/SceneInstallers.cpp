@@ -1,6 +1,6 @@
 #include "app/scenes/SceneInstallers.h"
 
-#include "app/ISceneLoader.h"
+#include "shell/ISceneLoader.h"
 #include "app/scenes/GameplayInitializer.h"
 #include "app/scenes/LoadingInitializer.h"
 #include "app/scenes/LobbyInitializer.h"

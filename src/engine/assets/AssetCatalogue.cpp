@@ -3,8 +3,8 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
-#include "engine/scene/Rotation.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Rotation.h"
+#include "engine/scenegraph/World.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/templates/ViewTemplate.h"
 

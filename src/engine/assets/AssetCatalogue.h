@@ -10,6 +10,7 @@
 #include "platform/AssetCatalogue.h"
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/render/ITextureLoader.h"
 #include "engine/runtime/MainThreadDispatcher.h"

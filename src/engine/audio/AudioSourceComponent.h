@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/Selectable.h"
-#include "engine/scene/Event.h"
+#include "engine/scenegraph/Event.h"
 
 namespace cardroom::engine {
 

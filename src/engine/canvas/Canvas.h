@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -6,7 +6,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectMask2D.h"
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

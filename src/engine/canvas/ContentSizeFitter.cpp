@@ -6,8 +6,8 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/HorizontalLayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/canvas/Graphic.h"
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -7,8 +7,8 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/DrawList.h"
-#include "engine/scene/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Color.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/canvas/Text.h"
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -1,7 +1,7 @@
 #include "engine/canvas/RectTransform.h"
 
-#include "engine/scene/Node.h"
-#include "engine/scene/PlanarHit.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/PlanarHit.h"
 
 namespace cardroom::engine {
 

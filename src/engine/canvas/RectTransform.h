@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Color.h"
+#include "engine/scenegraph/Color.h"
 
 namespace cardroom::engine {
 

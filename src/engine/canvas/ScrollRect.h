@@ -2,8 +2,8 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/input/PointerHandlers.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Event.h"
+#include "engine/scenegraph/Component.h"
+#include "engine/scenegraph/Event.h"
 
 namespace cardroom::engine {
 

@@ -1,7 +1,7 @@
 #include "engine/canvas/Selectable.h"
 
 #include "engine/canvas/CanvasGroup.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

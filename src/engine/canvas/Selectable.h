@@ -2,7 +2,7 @@
 
 #include "engine/canvas/Graphic.h"
 #include "engine/input/PointerHandlers.h"
-#include "engine/scene/Component.h"
+#include "engine/scenegraph/Component.h"
 
 namespace cardroom::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/canvas/Text.h"
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/canvas/Selectable.h"
-#include "engine/scene/Event.h"
+#include "engine/scenegraph/Event.h"
 
 namespace cardroom::engine {
 

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/PointerEventData.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
 

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Texture.h"
-#include "engine/scene/Color.h"
+#include "engine/scenegraph/Color.h"
 
 namespace cardroom::engine {
 

@@ -5,10 +5,10 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasWalker.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SpriteRenderer.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/SpriteRenderer.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

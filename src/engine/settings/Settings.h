@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Environment.h"
+#include "engine/process/Environment.h"
 
 namespace cardroom::engine {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/platform/Environment.h"
+#include "engine/process/Environment.h"
 
 namespace cardroom::engine {
 

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Sprite.h"
-#include "engine/scene/Color.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Color.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/templates/TemplateError.h"
 
 namespace cardroom::engine {

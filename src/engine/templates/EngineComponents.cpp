@@ -12,9 +12,9 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/scene/BoxCollider2D.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/SpriteRenderer.h"
+#include "engine/scenegraph/BoxCollider2D.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/SpriteRenderer.h"
 #include "engine/templates/ComponentRegistry.h"
 
 namespace cardroom::engine {

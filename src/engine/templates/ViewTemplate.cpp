@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/PathSteps.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/PathSteps.h"
+#include "engine/scenegraph/World.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/TemplateError.h"
 

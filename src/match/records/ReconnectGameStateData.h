@@ -4,7 +4,7 @@
 #include "match/records/CardSuit.h"
 #include "match/records/TurnDataCard.h"
 #include "match/records/ValidCardData.h"
-#include "session/UserInfo.h"
+#include "match/records/UserInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ struct ReconnectGameStateData {
     std::string nextUser;       // who must act
     float timeout = 0;          // that player's time, in milliseconds
     std::string roomId;         // carried, not used
-    std::vector<session::UserInfo> usersInfo;
+    std::vector<match::UserInfo> usersInfo;
     std::vector<std::string> connectedUsers; // user ids of connected players
     std::vector<std::string> users;          // user ids of the players
 

@@ -3,7 +3,7 @@
 #include "match/records/DeckData.h"
 #include "match/records/NextUserData.h"
 #include "net/bodies/BaseWebsocketReceiveBody.h"
-#include "session/UserInfo.h"
+#include "match/records/UserInfo.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@ namespace cardroom::net {
 struct StartGameBody : BaseWebsocketReceiveBody {
     match::DeckData deckData;
     match::NextUserData nextUserData;
-    std::vector<session::UserInfo> usersInfo;
+    std::vector<match::UserInfo> usersInfo;
     std::string roomId;
     std::string roomType;
     // The server's commitment to the deal: SHA-256 of the deal's seed and salt (hexadecimal), revealed in the

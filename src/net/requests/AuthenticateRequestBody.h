@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/log/DeviceInfo.h"
+#include "log/DeviceInfo.h"
 #include "engine/json/Json.h"
 
 #include <optional>
@@ -12,7 +12,7 @@ namespace cardroom::net {
 struct AuthenticateRequestBody {
     std::optional<std::string> uid;         // the user id at the identity provider
     std::optional<std::string> zone;        // "fb", "apple" or "google"
-    app::DeviceInfo device;                 // filled from the device when the body is made
+    log::DeviceInfo device;                 // filled from the device when the body is made
     std::optional<std::string> accessToken; // key "access_token": the provider's access or identity token
     std::optional<std::string> name;
     std::optional<std::string> avatarUrl;

@@ -1,6 +1,6 @@
 #include "net/socketcluster/Socket.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "net/SocketAuthentication.h"
 #include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
@@ -125,7 +125,7 @@ void Socket::OnTransportOpen(std::uint64_t generation) {
     _transport->PostDelayed(HandshakeTimeout, [weak, generation]() {
         auto self = weak.lock();
         if (self && self->_generation == generation && self->_state == State::Handshaking) {
-            app::Lumbermill::LogError("Realtime: no answer to the handshake; reconnecting");
+            log::Lumbermill::LogError("Realtime: no answer to the handshake; reconnecting");
             self->_connection->Close();
         }
     });
@@ -147,7 +147,7 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
     if (decoded && decoded->type == WebsocketMessageType::SetToken) {
         if (auto* setToken = decoded->DataAs<SocketSetToken>()) {
             // Before the frame reaches the traffic log.
-            app::Lumbermill::RegisterSecret(setToken->token);
+            log::Lumbermill::RegisterSecret(setToken->token);
         }
     }
     if (_listener) {
@@ -159,7 +159,7 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
     if (!decoded) {
         // One line per dropped frame; the connection carries on.
         constexpr std::size_t shown = 512;
-        app::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() +
+        log::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() +
                                   "): " + text.substr(0, shown) + (text.size() > shown ? "..." : ""));
         return;
     }
@@ -214,7 +214,7 @@ void Socket::OnHandshakeAnswer(const WebsocketMessage& message) {
         return;
     }
     if (message.error) {
-        app::Lumbermill::LogError("Realtime: the server refused the handshake: " + message.error->dump());
+        log::Lumbermill::LogError("Realtime: the server refused the handshake: " + message.error->dump());
         _connection->Close();
         return;
     }
@@ -256,7 +256,7 @@ void Socket::WatchPing(std::uint64_t generation) {
             return;
         }
         if (self->_transport->Now() - self->_lastReceived >= self->_pingTimeout) {
-            app::Lumbermill::LogError("Realtime: no ping from the server within its timeout; reconnecting");
+            log::Lumbermill::LogError("Realtime: no ping from the server within its timeout; reconnecting");
             self->_connection->Close();
             return;
         }
@@ -291,7 +291,7 @@ void Socket::OnTransportClosed(std::uint64_t generation, int code, const std::st
         return;
     }
     _lastReconnectDelay = _policy.DelayFor(_reconnectAttempt++, _random);
-    app::Lumbermill::Log("Realtime: connection ended (" + std::to_string(code) + " " + reason +
+    log::Lumbermill::Log("Realtime: connection ended (" + std::to_string(code) + " " + reason +
                          "); reconnecting in " + std::to_string(_lastReconnectDelay.count()) + " ms");
     std::weak_ptr<Socket> weak = weak_from_this();
     _transport->PostDelayed(_lastReconnectDelay, [weak, generation]() {
@@ -354,7 +354,7 @@ void Socket::SendSubscribe(ChannelEntry& entry) {
             }
             current->pendingCid = 0;
             if (answer->error) {
-                app::Lumbermill::LogError("Realtime: the server refused the subscription to " + name + ": " +
+                log::Lumbermill::LogError("Realtime: the server refused the subscription to " + name + ": " +
                                           answer->error->dump());
             } else {
                 current->subscribed = true;

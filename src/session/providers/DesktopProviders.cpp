@@ -1,4 +1,4 @@
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/settings/Settings.h"
 #include "session/providers/DesktopFacebookSdk.h"
@@ -7,7 +7,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 ProviderOutcome ParseProviderOutcome(const std::string& provider, const std::string& value) {
     if (value == "fail") {

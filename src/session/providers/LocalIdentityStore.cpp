@@ -1,6 +1,6 @@
 #include "session/providers/LocalIdentityStore.h"
 
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/json/Json.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
@@ -16,7 +16,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 namespace {
 

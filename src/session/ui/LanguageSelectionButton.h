@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
-#include "engine/scene/Color.h"
-#include "engine/scene/Event.h"
-#include "lobby/LocalizationLanguage.h"
+#include "engine/scenegraph/Color.h"
+#include "engine/scenegraph/Event.h"
+#include "session/LocalizationLanguage.h"
 #include "ui/Behaviour.h"
 
 #include <optional>
@@ -22,9 +22,9 @@ namespace cardroom::session {
 // "#000000", "selectedSprite": "...", "selectedColor": "#F2C14E"}, "refs": {"text": "...", "image": "..."}}.
 class LanguageSelectionButton : public ui::Behaviour {
 public:
-    engine::Event<lobby::LocalizationLanguage> OnClick;
+    engine::Event<session::LocalizationLanguage> OnClick;
 
-    lobby::LocalizationLanguage Language() const { return _language; }
+    session::LocalizationLanguage Language() const { return _language; }
     engine::Button* Control() const { return _button; }
     bool IsSelected() const { return _isSelected; }
 
@@ -42,7 +42,7 @@ private:
     engine::Color _selectedTextColor = engine::Color::Black();
     std::optional<engine::Sprite> _selectedSprite;
     engine::Color _selectedColor = engine::Color::White();
-    lobby::LocalizationLanguage _language = lobby::LocalizationLanguage::English;
+    session::LocalizationLanguage _language = session::LocalizationLanguage::English;
     bool _isSelected = false;
 };
 

@@ -24,7 +24,7 @@ protected:
     void OnDispose() override {}
 
 private:
-    void OnLanguageSelected(lobby::LocalizationLanguage language);
+    void OnLanguageSelected(session::LocalizationLanguage language);
 
     ISettingsModel& _settingsModel;
     ui::IWindowManager& _windowManager;

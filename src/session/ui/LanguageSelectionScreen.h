@@ -13,10 +13,10 @@ namespace cardroom::session {
 class LanguageSelectionScreen : public ui::BaseView<> {
 public:
     // Subscribes `handler` to every button's OnClick at once; ending the handle unsubscribes them all.
-    engine::Subscription OnLanguageSelected(std::function<void(lobby::LocalizationLanguage)> handler);
+    engine::Subscription OnLanguageSelected(std::function<void(session::LocalizationLanguage)> handler);
 
     const std::vector<LanguageSelectionButton*>& LanguageButtons() const { return _languageButtons; }
-    LanguageSelectionButton* ButtonOf(lobby::LocalizationLanguage language) const;
+    LanguageSelectionButton* ButtonOf(session::LocalizationLanguage language) const;
 
 protected:
     void AddListeners() override;

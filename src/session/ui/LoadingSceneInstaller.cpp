@@ -1,6 +1,6 @@
 #include "session/ui/LoadingSceneInstaller.h"
 
-#include "app/LoadingProgressView.h"
+#include "shell/LoadingProgressView.h"
 #include "engine/assets/Resources.h"
 #include "engine/di/Context.h"
 #include "engine/runtime/TimerScheduler.h"

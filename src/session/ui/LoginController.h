@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace cardroom::app {
+namespace cardroom::shell {
 class LoadingProgressView;
 }
 
@@ -23,9 +23,9 @@ class SessionService;
 // another choice. Flows pressed one after another run independently.
 class LoginController final : public ui::BaseViewController<LoginScreen> {
 public:
-    CARDROOM_INJECT(SessionService&, ui::IWindowManager&, app::LoadingProgressView&, engine::Context&);
+    CARDROOM_INJECT(SessionService&, ui::IWindowManager&, shell::LoadingProgressView&, engine::Context&);
     LoginController(SessionService& sessionService, ui::IWindowManager& windowManager,
-                    app::LoadingProgressView& loadingProgressView, engine::Context& container);
+                    shell::LoadingProgressView& loadingProgressView, engine::Context& container);
 
     std::size_t RunningFlowCount() const { return _flows.size(); }
 
@@ -45,7 +45,7 @@ private:
 
     SessionService& _sessionService;
     ui::IWindowManager& _windowManager;
-    app::LoadingProgressView& _loadingProgressView;
+    shell::LoadingProgressView& _loadingProgressView;
     engine::Context& _container;
     engine::DisposableGroup _viewSubscriptions;
     std::vector<std::unique_ptr<RunningFlow>> _flows;

@@ -1,5 +1,5 @@
-#include "app/LoadingProgressView.h"
-#include "app/log/Lumbermill.h"
+#include "shell/LoadingProgressView.h"
+#include "log/Lumbermill.h"
 #include "lobby/LocalizationController.h"
 #include "session/ISettingsModel.h"
 #include "session/SessionService.h"
@@ -11,10 +11,10 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 LoginController::LoginController(SessionService& sessionService, ui::IWindowManager& windowManager,
-                                 app::LoadingProgressView& loadingProgressView, engine::Context& container)
+                                 shell::LoadingProgressView& loadingProgressView, engine::Context& container)
     : _sessionService(sessionService), _windowManager(windowManager),
       _loadingProgressView(loadingProgressView), _container(container) {
 }
@@ -75,15 +75,15 @@ LanguageSelectionController::LanguageSelectionController(ISettingsModel& setting
 
 void LanguageSelectionController::OnInitialize() {
     _viewSubscriptions += _view->OnLanguageSelected(
-        [this](lobby::LocalizationLanguage language) { OnLanguageSelected(language); });
+        [this](session::LocalizationLanguage language) { OnLanguageSelected(language); });
 }
 
 void LanguageSelectionController::OnRelease() {
     _viewSubscriptions.Dispose();
 }
 
-void LanguageSelectionController::OnLanguageSelected(lobby::LocalizationLanguage language) {
-    Lumbermill::LogError(std::string("Selected Language: ") + lobby::LocalizationLanguageName(language));
+void LanguageSelectionController::OnLanguageSelected(session::LocalizationLanguage language) {
+    Lumbermill::LogError(std::string("Selected Language: ") + session::LocalizationLanguageName(language));
     lobby::LocalizationController::SetLocalizationLanguage(language);
     _settingsModel.Language().SetValue(language);
     _windowManager.Open<LoginController, LoginScreen>();

@@ -1,4 +1,4 @@
-#include "app/log/Lumbermill.h"
+#include "log/Lumbermill.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -47,7 +47,7 @@ void SignInButton::OnCreated() {
 void LoginScreen::AddListeners() {
     std::vector<SignInButton*> buttons;
     GetNode().GetComponentsInChildren(buttons, true);
-    const bool isDevelopment = app::Lumbermill::Enabled();
+    const bool isDevelopment = log::Lumbermill::Enabled();
     for (SignInButton* button : buttons) {
         const bool shown = isDevelopment || !button->IsDevelopmentOnly();
         button->GetNode().SetActive(shown);
@@ -72,7 +72,7 @@ SignInButton* LoginScreen::ButtonOf(SignInType type) const {
 
 void LanguageSelectionButton::Configure(engine::ComponentBuildContext& context) {
     _language =
-        static_cast<lobby::LocalizationLanguage>(context.Choice("language", {"English", "Russian"}, 0));
+        static_cast<session::LocalizationLanguage>(context.Choice("language", {"English", "Russian"}, 0));
     _selectedTextColor = context.ColorValue("selectedTextColor", engine::Color::Black());
     _selectedColor = context.ColorValue("selectedColor", engine::Color::White());
     if (context.Has("selectedSprite")) {
@@ -112,11 +112,11 @@ void LanguageSelectionScreen::AddListeners() {
 }
 
 engine::Subscription
-LanguageSelectionScreen::OnLanguageSelected(std::function<void(lobby::LocalizationLanguage)> handler) {
+LanguageSelectionScreen::OnLanguageSelected(std::function<void(session::LocalizationLanguage)> handler) {
     return ListenToAll(_languageButtons, std::move(handler));
 }
 
-LanguageSelectionButton* LanguageSelectionScreen::ButtonOf(lobby::LocalizationLanguage language) const {
+LanguageSelectionButton* LanguageSelectionScreen::ButtonOf(session::LocalizationLanguage language) const {
     for (LanguageSelectionButton* button : _languageButtons) {
         if (button->Language() == language) {
             return button;

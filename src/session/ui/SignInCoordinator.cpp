@@ -1,7 +1,7 @@
 #include "session/ui/SignInCoordinator.h"
 
-#include "app/LoadingProgressView.h"
-#include "app/log/Lumbermill.h"
+#include "shell/LoadingProgressView.h"
+#include "log/Lumbermill.h"
 #include "engine/assets/Resources.h"
 #include "engine/canvas/Button.h"
 #include "engine/runtime/TimerScheduler.h"
@@ -22,7 +22,7 @@
 
 namespace cardroom::session {
 
-using app::Lumbermill;
+using log::Lumbermill;
 
 namespace {
 
@@ -68,7 +68,7 @@ void SignInRetryPanel::OnCreated() {
 SignInCoordinator::SignInCoordinator(SignInDataMapper& signInDataMapper, SessionService& sessionService,
                                      IProfileModel& profileModel, ISettingsModel& settingsModel,
                                      net::NetworkService& networkService,
-                                     app::LoadingProgressView& loadingProgress,
+                                     shell::LoadingProgressView& loadingProgress,
                                      ui::IWindowManager& windowManager, engine::TimerScheduler& timers,
                                      engine::Resources& resources, engine::Context& container)
     : _signInDataMapper(signInDataMapper), _sessionService(sessionService), _profileModel(profileModel),

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace cardroom::app {
+namespace cardroom::shell {
 class LoadingProgressView;
 }
 namespace cardroom::engine {
@@ -57,11 +57,11 @@ public:
     static constexpr std::chrono::seconds LONGEST_RETRY_DELAY{30};
 
     CARDROOM_INJECT(SignInDataMapper&, SessionService&, IProfileModel&, ISettingsModel&, net::NetworkService&,
-                    app::LoadingProgressView&, ui::IWindowManager&, engine::TimerScheduler&,
+                    shell::LoadingProgressView&, ui::IWindowManager&, engine::TimerScheduler&,
                     engine::Resources&, engine::Context&);
     SignInCoordinator(SignInDataMapper& signInDataMapper, SessionService& sessionService,
                       IProfileModel& profileModel, ISettingsModel& settingsModel,
-                      net::NetworkService& networkService, app::LoadingProgressView& loadingProgress,
+                      net::NetworkService& networkService, shell::LoadingProgressView& loadingProgress,
                       ui::IWindowManager& windowManager, engine::TimerScheduler& timers,
                       engine::Resources& resources, engine::Context& container);
     ~SignInCoordinator() override;
@@ -97,7 +97,7 @@ private:
     IProfileModel& _profileModel;
     ISettingsModel& _settingsModel;
     net::NetworkService& _networkService;
-    app::LoadingProgressView& _loadingProgress;
+    shell::LoadingProgressView& _loadingProgress;
     ui::IWindowManager& _windowManager;
     engine::TimerScheduler& _timers;
     engine::Resources& _resources;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/World.h"
 #include "engine/tween/TweenManager.h"
 #include "ui/animation/RequireTarget.h"
 #include "ui/animation/TargetTweens.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "ui/animation/RequireTarget.h"
 
 namespace cardroom::ui {

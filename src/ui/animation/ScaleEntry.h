@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/tween/Tween.h"
 #include "ui/animation/EntryValues.h"
 

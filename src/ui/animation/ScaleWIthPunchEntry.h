@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "ui/animation/BasePunchEntry.h"
 
 namespace cardroom::ui {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::ui::target_tweens {
 

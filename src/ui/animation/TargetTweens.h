@@ -6,7 +6,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollRect.h"
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "engine/tween/Tween.h"
 
 namespace cardroom::ui {

@@ -1,9 +1,9 @@
 #include "ui/widgets/FullScreenScaling.h"
 
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::ui {
 

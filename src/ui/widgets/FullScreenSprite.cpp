@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/Node.h"
-#include "engine/scene/SpriteRenderer.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/SpriteRenderer.h"
 #include "ui/widgets/FullScreenScaling.h"
 
 namespace cardroom::ui {

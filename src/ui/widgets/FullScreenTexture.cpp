@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/Node.h"
+#include "engine/scenegraph/Node.h"
 #include "ui/widgets/FullScreenScaling.h"
 
 namespace cardroom::ui {

@@ -1,9 +1,9 @@
 #include "app/Application.h"
-#include "app/SceneType.h"
+#include "shell/SceneType.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scenegraph/World.h"
+#include "engine/scenemanager/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
@@ -74,7 +74,7 @@ public:
     std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
     // The screen of a template on the loading scene's screen layer, when it is shown.
     engine::Node* ShownScreen(const std::string& name) {
-        engine::Context* loading = application->SceneContext(app::SceneNames::LOADING);
+        engine::Context* loading = application->SceneContext(shell::SceneNames::LOADING);
         if (loading == nullptr) {
             return nullptr;
         }
@@ -125,7 +125,7 @@ TEST_F(SignInAgainstTheLocalServer,
         ASSERT_TRUE(run.RunUntil([&] { return run.ShownScreen("LoginScreen(Android)") != nullptr; }));
         ASSERT_TRUE(run.Tap("LoginScreen(Android)", "Editor"));
 
-        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == app::SceneNames::LOBBY; }))
+        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == shell::SceneNames::LOBBY; }))
             << "scene " << run.ActiveScene() << "\n"
             << server.Log();
         EXPECT_TRUE(socketAuthenticated) << "the realtime channel authenticated before the welcome";
@@ -141,7 +141,7 @@ TEST_F(SignInAgainstTheLocalServer,
         ASSERT_TRUE(run.RunUntil([&] {
             sawScreens = sawScreens || run.ShownScreen("LanguageSelectionScreen") != nullptr ||
                          run.ShownScreen("LoginScreen(Android)") != nullptr;
-            return run.ActiveScene() == app::SceneNames::LOBBY;
+            return run.ActiveScene() == shell::SceneNames::LOBBY;
         })) << "scene "
             << run.ActiveScene();
         EXPECT_FALSE(sawScreens) << "a stored sign-in needs no screens";
@@ -157,7 +157,7 @@ TEST_F(SignInAgainstTheLocalServer,
     {
         ClientRun run(server, data.Path());
         ASSERT_TRUE(run.application->Start());
-        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == app::SceneNames::GAMEPLAY; }))
+        ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == shell::SceneNames::GAMEPLAY; }))
             << "scene " << run.ActiveScene();
         EXPECT_EQ(run.App().Resolve<IProfileModel>().UserId(), userId);
     }

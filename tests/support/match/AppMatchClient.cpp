@@ -1,11 +1,11 @@
 #include "support/match/AppMatchClient.h"
 
 #include "app/Application.h"
-#include "app/ISceneLoader.h"
-#include "app/SceneType.h"
+#include "shell/ISceneLoader.h"
+#include "shell/SceneType.h"
 #include "engine/di/Context.h"
 #include "engine/log/Log.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/scenemanager/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataDirectory.h"
 #include "lobby/LocalizationController.h"
@@ -96,7 +96,7 @@ std::string AppMatchClient::ActiveScene() const {
 }
 
 engine::Node* AppMatchClient::ShownScreen(const std::string& name) const {
-    engine::Context* loading = _application->SceneContext(app::SceneNames::LOADING);
+    engine::Context* loading = _application->SceneContext(shell::SceneNames::LOADING);
     if (loading == nullptr) {
         return nullptr;
     }
@@ -198,8 +198,8 @@ void AppMatchClient::LeaveGameplayScene() {
     // The gameplay controller's way out: the lobby, in the single-scene mode.
     _leavingToLobby = true;
     _gameplayRequested = false;
-    _application->ApplicationContext().Resolve<app::ISceneLoader>().LoadSceneAsync(
-        app::SceneNames::LOBBY, platform::SceneLoadMode::Single);
+    _application->ApplicationContext().Resolve<shell::ISceneLoader>().LoadSceneAsync(
+        shell::SceneNames::LOBBY, platform::SceneLoadMode::Single);
     if (!_sceneStep.IsActive()) {
         _sceneStep = _loop.OnUpdate([this](float) { StepSceneChange(); });
     }
@@ -208,8 +208,8 @@ void AppMatchClient::LeaveGameplayScene() {
 void AppMatchClient::StepSceneChange() {
     const std::string active = ActiveScene();
     if (_leavingToLobby) {
-        if (active != app::SceneNames::LOBBY ||
-            _application->SceneContext(app::SceneNames::LOBBY) == nullptr) {
+        if (active != shell::SceneNames::LOBBY ||
+            _application->SceneContext(shell::SceneNames::LOBBY) == nullptr) {
             return;
         }
         _leavingToLobby = false;
@@ -218,8 +218,8 @@ void AppMatchClient::StepSceneChange() {
         _sceneStep.Dispose();
         return;
     }
-    engine::Context* gameplay = _application->SceneContext(app::SceneNames::GAMEPLAY);
-    if (active == app::SceneNames::GAMEPLAY && gameplay != nullptr) {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    if (active == shell::SceneNames::GAMEPLAY && gameplay != nullptr) {
         _gameplayRequested = false;
         auto ready = std::exchange(_sceneReady, nullptr);
         _sceneStep.Dispose();
@@ -228,10 +228,10 @@ void AppMatchClient::StepSceneChange() {
     }
     // The lobby, after AllowPlay: the stream is already emptied, the gameplay scene is loaded. At a start the
     // loading scene loads it on the welcome answer.
-    if (active == app::SceneNames::LOBBY && !_gameplayRequested) {
+    if (active == shell::SceneNames::LOBBY && !_gameplayRequested) {
         _gameplayRequested = true;
-        _application->ApplicationContext().Resolve<app::ISceneLoader>().LoadSceneAsync(
-            app::SceneNames::GAMEPLAY, platform::SceneLoadMode::Single);
+        _application->ApplicationContext().Resolve<shell::ISceneLoader>().LoadSceneAsync(
+            shell::SceneNames::GAMEPLAY, platform::SceneLoadMode::Single);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "engine/tween/TweenManager.h"
 #include "support/match/MatchClient.h"
 #include "support/match/NoWindowBackend.h"

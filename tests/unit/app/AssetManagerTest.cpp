@@ -1,4 +1,4 @@
-#include "app/AssetManager.h"
+#include "shell/AssetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "app/ClientComponents.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::app {
 namespace {
@@ -48,7 +48,7 @@ protected:
     engine::ComponentRegistry components = ClientComponents();
     engine::AssetCatalogue catalogue{engine::AssetDecoders{nullptr, nullptr, &components, &world},
                                      dispatcher};
-    AssetManager assets{catalogue};
+    shell::AssetManager assets{catalogue};
 };
 
 TEST_F(AssetManagerTest, AQueueWhosePartIsLoadedAsksOnlyForTheRestAndReportsEveryLocationInOrder) {

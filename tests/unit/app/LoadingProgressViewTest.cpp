@@ -1,4 +1,4 @@
-#include "app/LoadingProgressView.h"
+#include "shell/LoadingProgressView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include "app/Application.h"
 #include "app/ClientComponents.h"
 #include "engine/assets/Resources.h"
-#include "lobby/ISoundManager.h"
+#include "ui/ISoundManager.h"
 #include "unit/app/ShellFixture.h"
 
 namespace cardroom::app {
 namespace {
 
-class CountingSounds final : public lobby::ISoundManager {
+class CountingSounds final : public ui::ISoundManager {
 public:
     int logoSounds = 0;
     void PlayLogoSound() override { ++logoSounds; }
@@ -38,7 +38,7 @@ protected:
         for (const char* sprite : Application::BUILT_IN_SPRITES) {
             resources.Load(sprite);
         }
-        view = resources.Instantiate(LoadingProgressView::RESOURCE_PATH)->GetComponent<LoadingProgressView>();
+        view = resources.Instantiate(shell::LoadingProgressView::RESOURCE_PATH)->GetComponent<shell::LoadingProgressView>();
         view->Construct(sounds, loop);
     }
 
@@ -49,7 +49,7 @@ protected:
         engine::AssetDecoders{&backend.Textures(), nullptr, &components, &world}};
     engine::Resources resources{catalogue};
     CountingSounds sounds;
-    LoadingProgressView* view = nullptr;
+    shell::LoadingProgressView* view = nullptr;
 };
 
 TEST_F(LoadingBar, ProgressBeyondTheEndsKeepsTheBarBetweenItsWidthsButIsKeptAsGiven) {

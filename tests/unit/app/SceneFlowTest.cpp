@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "app/LoadingProgressView.h"
-#include "app/SceneInitializer.h"
-#include "app/SceneLabelReferences.h"
-#include "app/SceneLoader.h"
-#include "engine/scenes/SceneManager.h"
+#include "shell/LoadingProgressView.h"
+#include "shell/SceneInitializer.h"
+#include "shell/SceneLabelReferences.h"
+#include "shell/SceneLoader.h"
+#include "engine/scenemanager/SceneManager.h"
 #include "lobby/LocalizationController.h"
 #include "match/InGameModel.h"
 #include "net/NetworkService.h"
@@ -27,7 +27,7 @@ protected:
     void TearDown() override { lobby::LocalizationController::ResetForTesting(); }
 
     std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
-    LoadingProgressView& Bar() { return application->ApplicationContext().Resolve<LoadingProgressView>(); }
+    shell::LoadingProgressView& Bar() { return application->ApplicationContext().Resolve<shell::LoadingProgressView>(); }
     void Welcome(std::optional<net::WelcomeRoomData> data) {
         auto body = std::make_shared<net::WelcomeUserCallbackBody>();
         body->data = std::move(data);
@@ -105,7 +105,7 @@ protected:
     }
 
     std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
-    LoadingProgressView& Bar() { return application->ApplicationContext().Resolve<LoadingProgressView>(); }
+    shell::LoadingProgressView& Bar() { return application->ApplicationContext().Resolve<shell::LoadingProgressView>(); }
 
     std::unique_ptr<Application> application;
 
@@ -121,15 +121,15 @@ TEST_F(SceneFlowWithoutAMatchAsset, ALobbyLeftWhileTheBarPlaysItsLogoIsNotCalled
         .EventStreamOf(net::WebsocketHandlingEvents::WelcomeUserCallback)
         .SetValue(welcome);
     bool lobbyReady = false;
-    auto ready = SceneInitializer::OnSceneReady().Subscribe(
-        [&](SceneType type) { lobbyReady = lobbyReady || type == SceneType::Lobby; });
+    auto ready = shell::SceneInitializer::OnSceneReady().Subscribe(
+        [&](shell::SceneType type) { lobbyReady = lobbyReady || type == shell::SceneType::Lobby; });
     // The lobby's assets are in and the bar has reached its end: the logo plays, and the lobby waits for it.
     ASSERT_TRUE(
         loop.RunUntil([&] { return lobbyReady && Bar().BarWidth() >= 544.0f; }, engine::Seconds(3.0)));
     loop.RunFor(engine::Seconds(0.2));
     ASSERT_TRUE(Bar().IsActive());
 
-    application->ApplicationContext().Resolve<SceneLoader>().LoadSceneAsync("Gameplay",
+    application->ApplicationContext().Resolve<shell::SceneLoader>().LoadSceneAsync("Gameplay",
                                                                             platform::SceneLoadMode::Single);
     loop.RunFor(engine::Seconds(3.0));
 
@@ -138,11 +138,11 @@ TEST_F(SceneFlowWithoutAMatchAsset, ALobbyLeftWhileTheBarPlaysItsLogoIsNotCalled
 }
 
 TEST(SceneLabelReferencesTest, AMissingListFailsAndAMissingSceneHasNoEntry) {
-    SceneLabelReferences unconfigured;
+    shell::SceneLabelReferences unconfigured;
     EXPECT_THROW(
         {
             try {
-                unconfigured.Get(SceneType::Lobby);
+                unconfigured.Get(shell::SceneType::Lobby);
             } catch (const std::logic_error& error) {
                 EXPECT_STREQ(error.what(), "SceneLabelReferences is not configured");
                 throw;
@@ -150,18 +150,18 @@ TEST(SceneLabelReferencesTest, AMissingListFailsAndAMissingSceneHasNoEntry) {
         },
         std::logic_error);
 
-    SceneLabelReferences references({{SceneType::Lobby, "Lobby", {"Hud"}}});
-    EXPECT_FALSE(references.Get(SceneType::Game).has_value());
-    EXPECT_EQ(references.Get(SceneType::Lobby)->instantiateOnLoad, std::vector<std::string>{"Hud"});
+    shell::SceneLabelReferences references({{shell::SceneType::Lobby, "Lobby", {"Hud"}}});
+    EXPECT_FALSE(references.Get(shell::SceneType::Game).has_value());
+    EXPECT_EQ(references.Get(shell::SceneType::Lobby)->instantiateOnLoad, std::vector<std::string>{"Hud"});
 }
 
 TEST(SceneLabelReferencesTest, TheSceneListOfTheAssetsNamesEveryScene) {
-    auto parsed = engine::json::Parse<SceneLabelReferences>(R"({"references": [
+    auto parsed = engine::json::Parse<shell::SceneLabelReferences>(R"({"references": [
         {"sceneType": "Preloading", "labelReference": "Preloading", "instantiateOnLoad": []},
         {"sceneType": 3, "labelReference": "Gameplay", "instantiateOnLoad": ["X"]}]})");
     ASSERT_TRUE(parsed) << parsed.error();
-    EXPECT_EQ(parsed->Get(SceneType::Game)->labelReference, "Gameplay");
-    EXPECT_FALSE(engine::json::Parse<SceneLabelReferences>(R"({"references": [{"sceneType": "Menu"}]})"));
+    EXPECT_EQ(parsed->Get(shell::SceneType::Game)->labelReference, "Gameplay");
+    EXPECT_FALSE(engine::json::Parse<shell::SceneLabelReferences>(R"({"references": [{"sceneType": "Menu"}]})"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::app::tests {
 

@@ -1,6 +1,6 @@
-#include "app/log/Lumbermill.h"
-#include "app/log/DeviceInfo.h"
-#include "app/log/PlatformInfo.h"
+#include "log/Lumbermill.h"
+#include "log/DeviceInfo.h"
+#include "log/PlatformInfo.h"
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <functional>
 #include <unistd.h>
 
-using cardroom::app::DeviceInfo;
-using cardroom::app::Lumbermill;
-using cardroom::app::PlatformInfo;
+using cardroom::log::DeviceInfo;
+using cardroom::log::Lumbermill;
+using cardroom::log::PlatformInfo;
 using cardroom::engine::Log;
 using cardroom::engine::LogCapture;
 using cardroom::engine::LogLevel;

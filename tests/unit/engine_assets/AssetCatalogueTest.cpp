@@ -1,6 +1,6 @@
 #include "AssetFixture.h"
 
-#include "engine/scene/SpriteRenderer.h"
+#include "engine/scenegraph/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 

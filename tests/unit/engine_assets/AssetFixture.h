@@ -3,7 +3,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "engine/templates/ComponentRegistry.h"
 
 #include "unit/engine_audio/TestWav.h"

@@ -1,6 +1,6 @@
 #include "AssetFixture.h"
 
-#include "engine/scenes/SceneManager.h"
+#include "engine/scenemanager/SceneManager.h"
 
 #include <gtest/gtest.h>
 

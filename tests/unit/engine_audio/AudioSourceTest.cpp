@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SoundFileHeader.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ViewTemplate.h"
 

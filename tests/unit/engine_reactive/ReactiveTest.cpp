@@ -1,4 +1,5 @@
-#include "platform/Reactive.h"
+#include "engine/reactive/Observable.h"
+#include "engine/reactive/Subscription.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
 #include "engine/runtime/MainThreadDispatcher.h"

@@ -1,4 +1,4 @@
-#include "platform/Container.h"
+#include "engine/di/Context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SkeletalAnimation.h"
+#include "engine/animation/SkeletalAnimation.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
 

@@ -1,6 +1,9 @@
 #include "engine/log/Log.h"
 #include "engine/reactive/ReactiveProperty.h"
-#include "platform/Tweening.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 namespace {

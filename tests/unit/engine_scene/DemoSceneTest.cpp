@@ -11,8 +11,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/GraphicRaycaster.h"
 #include "engine/canvas/Image.h"
-#include "engine/scene/BoxCollider2D.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/SpriteRenderer.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/BoxCollider2D.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/SpriteRenderer.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine::scenetest {
 

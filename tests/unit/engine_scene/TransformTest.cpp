@@ -5,8 +5,8 @@
 
 #include "SceneFixture.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Rotation.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Rotation.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 namespace {

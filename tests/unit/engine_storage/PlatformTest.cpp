@@ -1,5 +1,5 @@
-#include "engine/platform/ApplicationEvents.h"
-#include "engine/platform/QuitSignals.h"
+#include "engine/process/ApplicationEvents.h"
+#include "engine/process/QuitSignals.h"
 #include "engine/storage/DataDirectory.h"
 
 #include "TempFolder.h"

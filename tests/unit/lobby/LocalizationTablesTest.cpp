@@ -9,7 +9,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "lobby/LocalizationController.h"
 
 namespace cardroom::lobby {
@@ -52,7 +52,7 @@ TEST(LocalizationTables, EachLanguageShowsItsOwnFlagFromTheAtlas) {
     ASSERT_TRUE(catalogue.LoadCatalogueFile(kAssets / "catalogue.json"));
     LocalizationController::ResetForTesting();
     LocalizationController::SetCatalogue(&catalogue);
-    for (auto language : {LocalizationLanguage::English, LocalizationLanguage::Russian}) {
+    for (auto language : {session::LocalizationLanguage::English, session::LocalizationLanguage::Russian}) {
         LocalizationController::SetLocalizationLanguage(language);
         for (int i = 0; i < 10; ++i) {
             dispatcher.Drain();
@@ -63,9 +63,9 @@ TEST(LocalizationTables, EachLanguageShowsItsOwnFlagFromTheAtlas) {
         for (int i = 0; i < 10; ++i) {
             dispatcher.Drain();
         }
-        ASSERT_TRUE(flag.has_value()) << LocalizationLanguageName(language);
+        ASSERT_TRUE(flag.has_value()) << session::LocalizationLanguageName(language);
         EXPECT_EQ(flag->rect.z, 96.0f);
-        EXPECT_EQ(flag->rect.x, language == LocalizationLanguage::English ? 0.0f : 100.0f);
+        EXPECT_EQ(flag->rect.x, language == session::LocalizationLanguage::English ? 0.0f : 100.0f);
     }
     LocalizationController::ResetForTesting();
 }

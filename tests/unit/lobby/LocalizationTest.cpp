@@ -7,7 +7,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "lobby/LocalizedText.h"
 
 namespace cardroom::lobby {
@@ -27,7 +27,7 @@ protected:
                                     root);
         LocalizationController::SetCatalogue(&catalogue);
         announcements = LocalizationController::OnLocalizationChanged().Subscribe(
-            [this](LocalizationLanguage language) { announced.push_back(language); });
+            [this](session::LocalizationLanguage language) { announced.push_back(language); });
     }
     ~Localization() override {
         LocalizationController::ResetForTesting();
@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 20 && dispatcher.Drain() > 0; ++i) {
         }
     }
-    void Load(LocalizationLanguage language) {
+    void Load(session::LocalizationLanguage language) {
         LocalizationController::SetLocalizationLanguage(language);
         Settle();
     }
@@ -61,13 +61,13 @@ protected:
     engine::MainThreadDispatcher dispatcher;
     engine::World world;
     engine::AssetCatalogue catalogue{{}, dispatcher};
-    std::vector<LocalizationLanguage> announced;
+    std::vector<session::LocalizationLanguage> announced;
     engine::Subscription announcements;
 };
 
 TEST_F(Localization, AMissingKeyFailsWithTheKeyAndTheLanguageByName) {
-    Load(LocalizationLanguage::Russian);
-    EXPECT_EQ(LocalizationController::TableAddress(LocalizationLanguage::Russian), "Localization(Russian)");
+    Load(session::LocalizationLanguage::Russian);
+    EXPECT_EQ(LocalizationController::TableAddress(session::LocalizationLanguage::Russian), "Localization(Russian)");
     try {
         LocalizationController::GetLocalizedTextByKey("store.title");
         FAIL() << "expected a failure";
@@ -77,27 +77,27 @@ TEST_F(Localization, AMissingKeyFailsWithTheKeyAndTheLanguageByName) {
 }
 
 TEST_F(Localization, UntilTheFirstTableHasLoadedNoKeyIsFound) {
-    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::English);
+    LocalizationController::SetLocalizationLanguage(session::LocalizationLanguage::English);
     EXPECT_THROW(LocalizationController::GetLocalizedTextByKey("lobby.play"), LocalizationError);
     Settle();
     EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Play");
 }
 
 TEST_F(Localization, SettingTheSameLanguageAgainReloadsItsTableAndVisibleElementsFollow) {
-    Load(LocalizationLanguage::English);
+    Load(session::LocalizationLanguage::English);
     LocalizedText& play = Element("lobby.play", "");
     play.Localize();
     EXPECT_EQ(play.GetText(), "Play");
 
     WriteTable("English", R"({"lobby.play": "Play now", "hud.level": "Level {0}"})");
-    Load(LocalizationLanguage::English);
+    Load(session::LocalizationLanguage::English);
 
-    EXPECT_EQ(announced, (std::vector{LocalizationLanguage::English, LocalizationLanguage::English}));
+    EXPECT_EQ(announced, (std::vector{session::LocalizationLanguage::English, session::LocalizationLanguage::English}));
     EXPECT_EQ(play.GetText(), "Play now");
 }
 
 TEST_F(Localization, AFormatIsFilledWithTheElementsTextAndAPlainTextIgnoresIt) {
-    Load(LocalizationLanguage::English);
+    Load(session::LocalizationLanguage::English);
     LocalizedText& level = Element("hud.level", "5");
     LocalizedText& play = Element("lobby.play", "authored");
     level.Localize();
@@ -111,34 +111,34 @@ TEST_F(Localization, AFormatIsFilledWithTheElementsTextAndAPlainTextIgnoresIt) {
     EXPECT_EQ(play.GetText(), "Play");
 
     // A new table fills the format with the same argument, not with the text already shown.
-    Load(LocalizationLanguage::Russian);
+    Load(session::LocalizationLanguage::Russian);
     EXPECT_EQ(level.GetText(), "Уровень 7");
     EXPECT_EQ(play.GetText(), "Играть");
 }
 
 TEST_F(Localization, AHiddenElementKeepsItsTextUntilItIsShownAgain) {
-    Load(LocalizationLanguage::English);
+    Load(session::LocalizationLanguage::English);
     LocalizedText& hidden = Element("lobby.play", "", false);
     hidden.Localize();
-    Load(LocalizationLanguage::Russian);
+    Load(session::LocalizationLanguage::Russian);
     EXPECT_EQ(hidden.GetText(), "Play");
     EXPECT_FALSE(hidden.IsUpToDate());
 }
 
 TEST_F(Localization, AnUnusableTableKeepsTheOldOneAndAnnouncesNothing) {
-    Load(LocalizationLanguage::English);
+    Load(session::LocalizationLanguage::English);
     WriteTable("Russian", R"({"lobby.play": 5})");
-    Load(LocalizationLanguage::Russian);
+    Load(session::LocalizationLanguage::Russian);
     EXPECT_EQ(announced.size(), 1u);
     EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Play");
 }
 
 TEST_F(Localization, TheTableThatFinishesLoadingLastWins) {
-    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::English);
-    LocalizationController::SetLocalizationLanguage(LocalizationLanguage::Russian);
+    LocalizationController::SetLocalizationLanguage(session::LocalizationLanguage::English);
+    LocalizationController::SetLocalizationLanguage(session::LocalizationLanguage::Russian);
     Settle();
     EXPECT_EQ(LocalizationController::GetLocalizedTextByKey("lobby.play"), "Играть");
-    EXPECT_EQ(LocalizationController::Language(), LocalizationLanguage::Russian);
+    EXPECT_EQ(LocalizationController::Language(), session::LocalizationLanguage::Russian);
 }
 
 } // namespace

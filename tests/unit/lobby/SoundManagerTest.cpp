@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "app/AssetManager.h"
+#include "shell/AssetManager.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 #include "net/NetworkService.h"
 #include "net/bodies/PlayedCardBody.h"
 #include "session/SettingsModel.h"
@@ -70,7 +70,7 @@ protected:
     engine::MainThreadDispatcher dispatcher;
     engine::World world;
     engine::AssetCatalogue catalogue{engine::AssetDecoders{nullptr, device, nullptr, &world}, dispatcher};
-    app::AssetManager assets{catalogue};
+    shell::AssetManager assets{catalogue};
     session::SettingsModel settings;
     net::NetworkService network{
         net::NetworkServiceOptions{"127.0.0.1:8443", nullptr, {nullptr, nullptr, &dispatcher, {}, {}}, {}}};

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(GameServiceTest, AFirstDealThatArrivedWhileTheSceneWasLoadingIsAppliedWhenTheServiceStarts) {
     net::StartGameBody start;
-    start.usersInfo = {session::UserInfo{.userId = Me}, session::UserInfo{.userId = Bot}};
+    start.usersInfo = {match::UserInfo{.userId = Me}, match::UserInfo{.userId = Bot}};
     start.nextUserData = NextUserData(Me, {Me}, Bot, 15000);
     start.deckData = DeckData(24, "c6", CardSuit::Clubs, std::nullopt);
     network.EventStreamOf(Events::OpenFirstCard).SetValue(std::make_shared<const net::StartGameBody>(start));
@@ -216,7 +216,7 @@ TEST_F(GameServiceTest, AReconnectStateRestoresTheTableTheHandThePlayersAndWhoIs
     data.defender = Me;
     data.nextUser = Me;
     data.timeout = 12000;
-    data.usersInfo = {session::UserInfo{.userId = Me}, session::UserInfo{.userId = Bot}};
+    data.usersInfo = {match::UserInfo{.userId = Me}, match::UserInfo{.userId = Bot}};
     data.connectedUsers = {Me};
     data.users = {Me, Bot};
     net::ReconnectGameStateBody body;

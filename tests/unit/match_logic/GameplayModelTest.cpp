@@ -1,6 +1,6 @@
 #include "match/GameplayModel.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/World.h"
 
 #include <gtest/gtest.h>
 

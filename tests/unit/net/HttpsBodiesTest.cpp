@@ -41,8 +41,8 @@ using tests::WireFixture;
 
 const std::string UserId = "u-1001";
 
-app::DeviceInfo Phone(std::string version, std::string type, std::string model) {
-    app::DeviceInfo device;
+log::DeviceInfo Phone(std::string version, std::string type, std::string model) {
+    log::DeviceInfo device;
     device.version = std::move(version);
     device.type = std::move(type);
     device.model = std::move(model);

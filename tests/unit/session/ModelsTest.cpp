@@ -110,12 +110,12 @@ TEST(ProfileModel, AnUpdateWithTheSameGoldNotifiesNoGoldSubscriber) {
 }
 
 TEST(SettingsModel, OnlyTheExactLanguageEnIsEnglish) {
-    const std::vector<std::pair<std::string, lobby::LocalizationLanguage>> cases = {
-        {"en", lobby::LocalizationLanguage::English},
-        {"EN", lobby::LocalizationLanguage::Russian},
-        {"ru", lobby::LocalizationLanguage::Russian},
-        {"", lobby::LocalizationLanguage::Russian},
-        {"en-GB", lobby::LocalizationLanguage::Russian}};
+    const std::vector<std::pair<std::string, session::LocalizationLanguage>> cases = {
+        {"en", session::LocalizationLanguage::English},
+        {"EN", session::LocalizationLanguage::Russian},
+        {"ru", session::LocalizationLanguage::Russian},
+        {"", session::LocalizationLanguage::Russian},
+        {"en-GB", session::LocalizationLanguage::Russian}};
     for (const auto& [language, expected] : cases) {
         SettingsModel settings;
         net::SettingsResponseBody body;

@@ -98,7 +98,7 @@ TEST_F(SessionServiceTest, EachSignInKindSendsItsRowOfTheAuthenticationTable) {
 }
 
 TEST_F(SessionServiceTest, ANewUsersLanguageIsSentBeforeTheAuthorizedEventWithTheAnswersUser) {
-    settingsModel.Language().SetValue(lobby::LocalizationLanguage::Russian);
+    settingsModel.Language().SetValue(session::LocalizationLanguage::Russian);
     service.Authorize(SignInType::Editor, "EAAtoken", "", "", "");
     http->Answer(0, 200, "OK", AuthenticationAnswer(true));
 

@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ClientComponents.h"
-#include "app/LoadingProgressView.h"
+#include "shell/LoadingProgressView.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -10,11 +10,11 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/di/Context.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/World.h"
-#include "engine/scenes/Scene.h"
+#include "engine/scenegraph/World.h"
+#include "engine/scenemanager/Scene.h"
 #include "engine/settings/Settings.h"
 #include "engine/tween/TweenManager.h"
-#include "lobby/ISoundManager.h"
+#include "ui/ISoundManager.h"
 #include "lobby/LocalizationController.h"
 #include "net/NetworkService.h"
 #include "session/ProfileModel.h"
@@ -43,7 +43,7 @@
 
 namespace cardroom::session::test {
 
-class SilentSoundManager final : public lobby::ISoundManager {
+class SilentSoundManager final : public ui::ISoundManager {
 public:
     void PlayLogoSound() override {}
     void PlayShowPopup() override {}
@@ -90,16 +90,16 @@ protected:
     void Begin() {
         ASSERT_TRUE(catalogue.LoadCatalogueFile(SourceDirectory() / "assets" / "catalogue.json"));
         lobby::LocalizationController::SetCatalogue(&catalogue);
-        lobby::LocalizationController::SetLocalizationLanguage(lobby::LocalizationLanguage::English);
+        lobby::LocalizationController::SetLocalizationLanguage(session::LocalizationLanguage::English);
         ASSERT_TRUE(
             loop.RunUntil([] { return lobby::LocalizationController::HasTable(); }, engine::Seconds(5)));
 
         for (const char* sprite : app::Application::BUILT_IN_SPRITES) {
             resources.Load(sprite);
         }
-        engine::Node* loadingNode = resources.Instantiate(app::LoadingProgressView::RESOURCE_PATH);
+        engine::Node* loadingNode = resources.Instantiate(shell::LoadingProgressView::RESOURCE_PATH);
         ASSERT_NE(loadingNode, nullptr);
-        loading = loadingNode->GetComponent<app::LoadingProgressView>();
+        loading = loadingNode->GetComponent<shell::LoadingProgressView>();
         loading->Construct(sound, loop);
         loading->Show();
 
@@ -107,12 +107,12 @@ protected:
         app.Bind<engine::Resources>().FromInstance(resources);
         app.Bind<engine::TimerScheduler>().FromInstance(loop.Timers());
         app.Bind<engine::Settings>().FromInstance(settings);
-        app.Bind<lobby::ISoundManager>().FromInstance(sound);
+        app.Bind<ui::ISoundManager>().FromInstance(sound);
         app.Bind<net::NetworkService>().FromInstance(network);
         app.Bind<ProfileModel>().FromInstance(profile).As<IProfileModel>();
         app.Bind<SettingsModel>().FromInstance(settingsModel).As<ISettingsModel>();
         app.Bind<SessionService>().FromInstance(session);
-        app.Bind<app::LoadingProgressView>().FromInstance(*loading);
+        app.Bind<shell::LoadingProgressView>().FromInstance(*loading);
         app.Bind<LocalIdentityStore>().FromInstance(identities);
         app.Bind<DesktopFacebookSdk>().As<IFacebookSdk>();
         app.Bind<DesktopGoogleSignIn>().As<IGoogleSignIn>();
@@ -152,7 +152,7 @@ protected:
         RunFrames(frames);
     }
 
-    void SwitchLanguage(lobby::LocalizationLanguage language) {
+    void SwitchLanguage(session::LocalizationLanguage language) {
         lobby::LocalizationController::SetLocalizationLanguage(language);
         ASSERT_TRUE(loop.RunUntil(
             [language] {
@@ -210,7 +210,7 @@ protected:
     SessionService session{network, profile, settingsModel, settings, nullptr, nullptr};
     SilentSoundManager sound;
     LocalIdentityStore identities{data.keyStore, data.folder.Path()};
-    app::LoadingProgressView* loading = nullptr;
+    shell::LoadingProgressView* loading = nullptr;
     engine::Context app{"application"};
     engine::Context sceneContext{"Loading", &app};
     engine::Scene scene{world, "Loading", 1};

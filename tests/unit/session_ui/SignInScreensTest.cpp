@@ -7,7 +7,7 @@
 namespace cardroom::session::test {
 namespace {
 
-using lobby::LocalizationLanguage;
+using session::LocalizationLanguage;
 
 class FirstStart : public SignInScreensFixture {};
 

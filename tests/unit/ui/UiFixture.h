@@ -12,11 +12,11 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/di/Context.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/scene/World.h"
-#include "engine/scenes/Scene.h"
+#include "engine/scenegraph/World.h"
+#include "engine/scenemanager/Scene.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/tween/TweenManager.h"
-#include "lobby/ISoundManager.h"
+#include "ui/ISoundManager.h"
 #include "ui/UiComponents.h"
 
 #include "unit/engine_storage/TempFolder.h"
@@ -33,7 +33,7 @@ struct Journal {
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
 };
 
-class RecordingSoundManager final : public lobby::ISoundManager {
+class RecordingSoundManager final : public ui::ISoundManager {
 public:
     CARDROOM_INJECT(Journal&);
     explicit RecordingSoundManager(Journal& journal) : _journal(journal) {}

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/canvas/Toggle.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/SpriteRenderer.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/SpriteRenderer.h"
 #include "ui/Listen.h"
 #include "ui/widgets/ArrayExtensions.h"
 #include "ui/widgets/BaseTab.h"

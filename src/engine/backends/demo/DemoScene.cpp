@@ -9,10 +9,10 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/log/Log.h"
 #include "engine/render/ITextureLoader.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Rotation.h"
-#include "engine/scene/SpriteRenderer.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/Rotation.h"
+#include "engine/scenegraph/SpriteRenderer.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Event.h"
+#include "engine/scenegraph/Event.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ISpriteProvider.h"
 #include "engine/templates/ViewTemplate.h"

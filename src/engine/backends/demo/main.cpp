@@ -14,11 +14,11 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/log/Log.h"
-#include "engine/platform/QuitSignals.h"
+#include "engine/process/QuitSignals.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace {
 

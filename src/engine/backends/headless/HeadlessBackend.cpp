@@ -10,9 +10,9 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/platform/ApplicationEvents.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/World.h"
+#include "engine/process/ApplicationEvents.h"
+#include "engine/scenegraph/Camera.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

@@ -9,8 +9,8 @@
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/platform/ApplicationEvents.h"
-#include "engine/scene/World.h"
+#include "engine/process/ApplicationEvents.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

@@ -9,7 +9,7 @@
 
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/log/Log.h"
-#include "engine/scene/World.h"
+#include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
 

@@ -12,7 +12,7 @@
 #include "engine/backends/sdl/SdlTextureLoader.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Color.h"
+#include "engine/scenegraph/Color.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,0 +1,97 @@
+#include "log/Lumbermill.h"
+
+#include "engine/log/Log.h"
+
+#include <atomic>
+
+namespace cardroom::log {
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
+std::atomic<bool> g_inEditor{false};
+std::atomic<int> g_debugOverride{-1}; // -1: the build's own answer
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (auto part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+} // namespace
+
+bool Lumbermill::Enabled() {
+    int overridden = g_debugOverride.load();
+    bool debug = overridden < 0 ? kDebugBuild : overridden == 1;
+    return debug || g_inEditor.load();
+}
+
+void Lumbermill::SetRunningInEditor(bool inEditor) {
+    g_inEditor = inEditor;
+}
+
+void Lumbermill::OverrideDebugBuild(std::optional<bool> isDebugBuild) {
+    g_debugOverride = isDebugBuild ? (*isDebugBuild ? 1 : 0) : -1;
+}
+
+void Lumbermill::RegisterSecret(std::string value) {
+    engine::Log::RegisterSecret(std::move(value));
+}
+
+void Lumbermill::ForgetSecret(const std::string& value) {
+    engine::Log::ForgetSecret(value);
+}
+
+void Lumbermill::LogRequestSend(LogText api) {
+    if (Enabled()) {
+        engine::Log::Info(Join({"<color=blue> Request sent : </color> ", api.View()}));
+    }
+}
+
+void Lumbermill::LogRequestSuccess(LogText api, LogText response) {
+    if (Enabled()) {
+        engine::Log::Info(Join(
+            {"<color=green> Request success :  </color> ", api.View(), " \n Response : ", response.View()}));
+    }
+}
+
+void Lumbermill::LogRequestFail(LogText api, int statusCode, LogText errorMessage) {
+    engine::Log::Info(Join({"<color=red> Request failed :  </color> ", api.View(), " \n Status code : ",
+                            std::to_string(statusCode), " Message ", errorMessage.View()}));
+}
+
+void Lumbermill::LogSocketMessageReceived(LogText message) {
+    if (Enabled()) {
+        engine::Log::Info(Join({"<color=red> \u25BC </color> ", message.View()}));
+    }
+}
+
+void Lumbermill::LogSocketMessageSent(LogText message) {
+    if (Enabled()) {
+        engine::Log::Info(Join({"<color=green> \u25B2 </color> ", message.View()}));
+    }
+}
+
+void Lumbermill::LogWebsocketInvalidMessage(LogText websocketMessage) {
+    if (Enabled()) {
+        engine::Log::Error(
+            Join({"Websocket received message of unexpected type. Message : ", websocketMessage.View()}));
+    }
+}
+
+void Lumbermill::Log(LogText message) {
+    engine::Log::Info(message.View());
+}
+
+void Lumbermill::LogError(LogText message) {
+    engine::Log::Error(message.View());
+}
+
+} // namespace cardroom::log

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/SkeletalAnimation.h"
+#include "engine/reactive/Subscription.h"
+#include "ui/Behaviour.h"
+
+namespace cardroom::engine {
+class FrameLoop;
+class Node;
+} // namespace cardroom::engine
+
+namespace cardroom::shell {
+
+// The logo of the loading view: a fan of four cards with the game's name, driven by a skeletal animation
+// with a "static" pose and a "play" flourish (the cards spread, the fan springs and settles). The pose is
+// computed from the track's current animation and time, so the picture follows the animation exactly.
+// Template values: "playSeconds" (length of "play", default 1.2); refs "card0".."card3" and "title".
+class LogoAnimation : public ui::Behaviour {
+public:
+    static constexpr const char* STATIC_ANIMATION = "static";
+    static constexpr const char* PLAY_ANIMATION = "play";
+
+    // Starts the named animation on track 0 without looping; the pose follows it frame by frame.
+    void SetAnimation(const std::string& name);
+    float GetDuration(const std::string& name) const { return _skeleton->GetDuration(name); }
+    const engine::SkeletalAnimation& Skeleton() const { return *_skeleton; }
+
+    // The pose at `time` seconds into "play" (0 is the static pose).
+    void ApplyPose(float playTime);
+
+    void Configure(engine::ComponentBuildContext& context) override;
+    // In code: the frame loop that times the animation (the current one by default).
+    void SetFrameLoop(engine::FrameLoop* loop);
+
+protected:
+    void OnCreated() override;
+
+private:
+    struct Part {
+        engine::Node* node;
+        float restAngle;
+        float restX;
+    };
+    void Follow();
+
+    engine::FrameLoop* _loop = nullptr;
+
+    float _playSeconds = 1.2f;
+    std::vector<engine::Node*> _cardNodes;
+    engine::Node* _title = nullptr;
+    std::vector<Part> _parts;
+    std::unique_ptr<engine::SkeletalAnimation> _skeleton = std::make_unique<engine::SkeletalAnimation>();
+    engine::Subscription _follow;
+};
+
+} // namespace cardroom::shell

@@ -1,0 +1,87 @@
+#include "shell/SceneInitializer.h"
+
+#include "shell/AssetManager.h"
+#include "shell/LoadingProgressView.h"
+#include "shell/SceneLabelReferences.h"
+#include "engine/assets/Resources.h"
+#include "platform/AssetCatalogue.h"
+
+namespace cardroom::shell {
+
+SceneInitializer::SceneInitializer(SceneType sceneType, float assetsLoadingProgressAmount,
+                                   const SceneAssetServices& services)
+    : _loadingProgress(services.loadingProgress), _assetManager(services.assetManager), _sceneType(sceneType),
+      _assetsLoadingProgressAmount(assetsLoadingProgressAmount), _catalogue(services.catalogue),
+      _resources(services.resources) {
+}
+
+SceneInitializer::~SceneInitializer() {
+    *_alive = false;
+}
+
+void SceneInitializer::Dispose() {
+    // Steps still on their way belong to a scene that has ended.
+    *_alive = false;
+    OnDispose();
+}
+
+engine::Subject<SceneType>& SceneInitializer::SceneReadySubject() {
+    static engine::Subject<SceneType> subject;
+    return subject;
+}
+
+std::function<void()> SceneInitializer::WhileSceneLives(std::function<void()> step) const {
+    return [alive = std::weak_ptr<bool>(_alive), step = std::move(step)] {
+        auto token = alive.lock();
+        if (token && *token && step) {
+            step();
+        }
+    };
+}
+
+std::optional<SceneLabelReference> SceneInitializer::GetLabelReference() {
+    return SceneLabelReferences::Load(_resources).Get(_sceneType);
+}
+
+void SceneInitializer::LoadSceneAssets() {
+    _labelReference = GetLabelReference();
+    if (!_labelReference) {
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _catalogue.LoadLocationsAsync(
+        _labelReference->labelReference, [this, alive](const std::vector<engine::AssetLocation>& locations) {
+            auto token = alive.lock();
+            if (!token || !*token) {
+                return;
+            }
+            _locations = locations;
+            const float perAsset = locations.empty()
+                                       ? 0.0f
+                                       : _assetsLoadingProgressAmount / static_cast<float>(locations.size());
+            _assetManager.LoadAssetsAsync(
+                _locations,
+                [this, alive, perAsset](const engine::Asset&) {
+                    auto token = alive.lock();
+                    if (token && *token && _sceneType != SceneType::Preloading) {
+                        _loadingProgress.Increment(perAsset, "Loading Assets..");
+                    }
+                },
+                [this, alive] {
+                    auto token = alive.lock();
+                    if (token && *token) {
+                        OnSceneAssetsLoaded();
+                    }
+                });
+        });
+}
+
+void SceneInitializer::OnSceneAssetsLoaded() {
+    for (const std::string& key : _labelReference->instantiateOnLoad) {
+        _assetManager.InstantiateAsset(key);
+    }
+    const SceneType sceneType = _sceneType;
+    _assetManager.Unload(_locations, [sceneType] { SceneReadySubject().OnNext(sceneType); });
+}
+
+} // namespace cardroom::shell
