@@ -11,9 +11,14 @@ LOBBY = ["Lobby"]
 BOTH = ["Lobby", "Gameplay"]
 
 
-def sprite(atlas_key, name, w, h, draw, **extra):
+def sprite(atlas_key, name, w, h, draw, detail=1, **extra):
+    """detail < 1 stores a smooth picture (shades, glows) at that fraction of its size; its pixels per unit
+    shrink alike, so it shows at the same size."""
     ids = Ids(f"{atlas_key}_{name}")
-    s = {"name": name, "w": w, "h": h, "draw": lambda: draw(ids)}
+    s = {"name": name, "w": round(w * detail), "h": round(h * detail), "draw": lambda: draw(ids)}
+    if detail != 1:
+        s["full"] = (w, h)
+        s["detail"] = detail
     s.update(extra)
     return s
 
@@ -56,7 +61,8 @@ def table():
         ("DeckStack", 236, 326, ui.deck_stack, "the face-down deck"),
         ("DeckEmpty", 220, 308, ui.deck_empty, "mark where the deck was once it is empty"),
         ("Discard", 320, 370, ui.discard_pile, "the discard pile (beaten cards)"),
-        ("CardShadow", 256, 348, ui.card_shadow, "soft shadow under a card in flight or in the hand"),
+        ("CardShadow", 256, 348, ui.card_shadow, "soft shadow under a card in flight or in the hand",
+         {"detail": 0.5}),
         ("CardGlow", 252, 340, ui.card_glow, "glow round a card that may be played"),
         ("TrumpMarker", 120, 68, ui.trump_marker, "tag beside the trump card"),
     ])
@@ -139,6 +145,8 @@ def hud():
     items = [(name, 72, 72, lambda ids, n=name: icons.CURRENCY[n](ids, 72),
               "experience mark" if name == "Xp" else f"currency icon: {name.lower()}")
              for name in ("Gold", "Silver", "Crystal", "Xp")]
+    items += [(f"Particle/{c}", 48, 48, lambda ids, c=c: economy.particle(ids, c), "flying currency particle")
+              for c in ("Gold", "Silver", "Crystal", "Xp")]
     items += [
         ("CurrencyPlate", 260, 64, ui.currency_plate, "plate behind a currency counter"),
         ("Plus", 56, 56, ui.plus_button, "plus button beside a counter (opens the store)"),
@@ -171,7 +179,7 @@ def lobby():
         ("SizeButton", 360, 440, lambda ids: economy.lobby_button_bg(ids, False, 360, 440), "table-size tile"),
         ("Lock", 96, 96, lambda ids: economy.lock_picture(ids, 96), "lock"),
         ("Stake", 240, 64, economy.stake_plate, "stake plate on a tile (amount drawn as text)"),
-        ("Glow", 440, 540, economy.glow, "glow round a tile"),
+        ("Glow", 440, 540, economy.glow, "glow round a tile", {"detail": 0.5}),
     ]
     return atlas("Lobby", LOBBY, items)
 
@@ -205,11 +213,10 @@ def wheel():
     items += [
         ("Rim", 880, 880, economy.wheel_rim, "wheel rim with lights"),
         ("Hub", 200, 200, economy.wheel_hub, "wheel hub"),
-        ("Mask", 820, 820, economy.wheel_mask, "shade over the sectors"),
+        ("Mask", 820, 820, economy.wheel_mask, "shade over the sectors", {"detail": 0.25}),
         ("Pointer", 90, 110, economy.wheel_pointer, "pointer at the top of the wheel"),
         ("Sword", 110, 400, economy.sword, "the sword the player throws"),
         ("SwordStuck", 70, 150, economy.stuck_sword, "the sword stuck in the winning sector"),
-        ("SwordTrack", 1800, 340, economy.sword_track, "the curve the sword is dragged along"),
     ]
     return atlas("Wheel", LOBBY, items)
 
@@ -220,8 +227,6 @@ def rewards():
         ("Chest/Open", 320, 280, lambda ids: economy.chest(ids, True), "reward chest, opened"),
         ("Rays", 640, 640, economy.rays, "light rays behind a reward (rotate slowly)"),
     ]
-    items += [(f"Particle/{c}", 48, 48, lambda ids, c=c: economy.particle(ids, c), "flying currency particle")
-              for c in ("Gold", "Silver", "Crystal", "Xp")]
     items += [
         ("LevelUp", 480, 300, economy.level_up, "level-up emblem (level drawn as text)"),
         ("Star/On", 96, 96, lambda ids: economy.rate_star(ids, True), "rate-us star, chosen"),
@@ -231,13 +236,13 @@ def rewards():
         ("NotEnough/Silver", 300, 220, lambda ids: economy.not_enough(ids, "Silver"), "not-enough-silver picture"),
         ("NotEnough/Crystal", 300, 220, lambda ids: economy.not_enough(ids, "Crystal"), "not-enough-crystal picture"),
     ]
-    return atlas("Rewards", BOTH, items)
+    return atlas("Rewards", LOBBY, items)
 
 
 def singles():
     felt = atlas("Table/Felt", GAMEPLAY, [("Felt", 960, 540, ui.felt, "gameplay table felt, stretched to the screen")])
     felt["single"] = True
-    icon = atlas("Icons/App", BOTH, [("App", 256, 256, lambda ids: economy.app_icon(ids, 256), "application icon")])
+    icon = atlas("Icons/App", [], [("App", 256, 256, lambda ids: economy.app_icon(ids, 256), "application icon")])
     icon["single"] = True
     return [felt, icon]
 

@@ -235,13 +235,6 @@ def wheel_pointer(ids, w=90, h=110):
     return g
 
 
-def sword_track(ids, w=1800, h=340):
-    # The curve along which the sword is dragged: the lower half of an ellipse 900 x 300.
-    g = path(f"M{w / 2 - 850} {h - 330 + 10} A900 300 0 0 0 {w / 2 + 850} {h - 330 + 10}", fill="none", stroke=WHITE,
-             stroke_opacity="0.35", stroke_width=8, stroke_dasharray="2 22", stroke_linecap="round")
-    return g
-
-
 # Rewards ----------------------------------------------------------------------------------------------------
 
 

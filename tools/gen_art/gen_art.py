@@ -33,18 +33,9 @@ DEMO_CARDS = ["AS", "KH", "QD", "JC", "10H", "7S", "back"]
 MAX_WIDTH = 2048
 
 
-def pack(sprites):
-    """Shelf packing, tallest first, ties in catalogue order: returns {name: (x, y)} and the atlas size."""
-    order = sorted(range(len(sprites)), key=lambda i: (-sprites[i]["h"], i))
-    width = min(MAX_WIDTH, max(sum(s["w"] + 2 * PAD for s in sprites), 1))
-    if len(sprites) > 1:
-        widest = max(s["w"] for s in sprites) + 2 * PAD
-        # Aim at a roughly square sheet.
-        area = sum((s["w"] + 2 * PAD) * (s["h"] + 2 * PAD) for s in sprites)
-        width = min(MAX_WIDTH, max(widest, int(area ** 0.5 * 1.1)))
-    x = y = shelf = 0
+def shelf_pack(sprites, order, width):
+    x = y = shelf = used_w = 0
     places = {}
-    used_w = 0
     for i in order:
         s = sprites[i]
         w, h = s["w"] + 2 * PAD, s["h"] + 2 * PAD
@@ -57,6 +48,22 @@ def pack(sprites):
     return places, used_w, y + shelf
 
 
+def pack(sprites):
+    """Shelf packing, tallest first (ties in catalogue order), at the sheet width that wastes the least area."""
+    order = sorted(range(len(sprites)), key=lambda i: (-sprites[i]["h"], i))
+    widest = max(s["w"] for s in sprites) + 2 * PAD
+    best = None
+    for width in range(widest, MAX_WIDTH + 1, 8):
+        places, w, h = shelf_pack(sprites, order, width)
+        if h > MAX_WIDTH:
+            continue
+        key = (w * h, max(w, h))
+        if best is None or key < best[0]:
+            best = (key, places, w, h)
+    _, places, w, h = best
+    return places, w, h
+
+
 def atlas_svg(atlas, places, width, height):
     if atlas.get("single"):
         s = atlas["sprites"][0]
@@ -67,8 +74,9 @@ def atlas_svg(atlas, places, width, height):
     for s in atlas["sprites"]:
         x, y = places[s["name"]]
         body = s["draw"]()
+        full_w, full_h = s.get("full", (s["w"], s["h"]))
         parts.append(f'<!-- {atlas["key"]}/{s["name"]} -->')
-        parts.append(f'<svg x="{x}" y="{y}" width="{s["w"]}" height="{s["h"]}" viewBox="0 0 {s["w"]} {s["h"]}" '
+        parts.append(f'<svg x="{x}" y="{y}" width="{s["w"]}" height="{s["h"]}" viewBox="0 0 {full_w} {full_h}" '
                      f'overflow="hidden">{body}</svg>')
     parts.append("</svg>\n")
     return "\n".join(parts)
@@ -99,13 +107,16 @@ def build(assets, scale, jobs):
             region = {"rect": [x * scale, y * scale, s["w"] * scale, s["h"] * scale]}
             if "pivot" in s:
                 region["pivot"] = s["pivot"]
-            if scale != 1:
-                region["pixelsPerUnit"] = 100 * scale
+            ppu = 100 * scale * s.get("detail", 1)
+            if ppu != 100:
+                region["pixelsPerUnit"] = ppu
             regions[s["name"]] = region
         work.append((svg_file, os.path.join(out_dir, base + ".png")))
         outputs += [svg_file, os.path.join(out_dir, base + ".png")]
         if atlas.get("single"):
-            entries[atlas["key"]] = {"file": f"sprites/{base}.png", "type": "sprite", "labels": atlas["labels"]}
+            entries[atlas["key"]] = {"file": f"sprites/{base}.png", "type": "sprite"}
+            if atlas["labels"]:
+                entries[atlas["key"]]["labels"] = atlas["labels"]
             continue
         with open(os.path.join(out_dir, base + ".json"), "w", encoding="utf-8") as out:
             json.dump({"texture": base + ".png", "sprites": regions}, out, indent=1)
@@ -200,7 +211,8 @@ def update_key_list(readme, atlases):
         groups = {}
         for s in atlas["sprites"]:
             about = s.get("about", atlas.get("about", ""))
-            groups.setdefault((about, s["w"], s["h"]), []).append(s["name"])
+            w, h = s.get("full", (s["w"], s["h"]))
+            groups.setdefault((about, w, h), []).append(s["name"])
         for (about, w, h), names in groups.items():
             if atlas.get("single"):
                 keys = f'`{atlas["key"]}` (sprite)'

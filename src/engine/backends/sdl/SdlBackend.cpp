@@ -47,6 +47,14 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Cannot open the window: " + error);
     }
+    if (!_options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(_options.iconPath.c_str())) {
+            SDL_SetWindowIcon(_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("No window icon: " + std::string(IMG_GetError()));
+        }
+    }
     _renderer = SDL_CreateRenderer(_window, -1, _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (_renderer == nullptr) {
         const std::string error = SDL_GetError();

@@ -33,6 +33,8 @@ struct SdlBackendOptions {
     // Off by default: the frame loop caps the rate itself, and vsync would block an idle wait.
     bool vsync = false;
     std::string fontPath = SdlFontLibrary::kDefaultFontPath;
+    // The window's icon (a PNG); none when empty or unreadable.
+    std::string iconPath;
     // Where pause and quit notices go; nullptr: the program's instance.
     ApplicationEvents* applicationEvents = nullptr;
 };
