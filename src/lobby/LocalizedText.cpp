@@ -56,12 +56,25 @@ void LocalizedText::OnLocalizationChanged() {
     }
 }
 
-void LocalizedText::Draw(engine::CanvasDrawContext& context) const {
-    // Drawn means visible: an element that was hidden when the table changed catches up here.
-    if (!IsUpToDate()) {
+void LocalizedText::CatchUp() const {
+    if (!IsUpToDate() && IsActiveAndEnabled()) {
         const_cast<LocalizedText*>(this)->Localize();
     }
+}
+
+const std::string& LocalizedText::GetText() const {
+    CatchUp();
+    return engine::Text::GetText();
+}
+
+void LocalizedText::Draw(engine::CanvasDrawContext& context) const {
+    CatchUp();
     engine::Text::Draw(context);
+}
+
+std::optional<glm::vec2> LocalizedText::PreferredSize(engine::ITextMeasurer* measurer, float scaleFactor) const {
+    CatchUp();
+    return engine::Text::PreferredSize(measurer, scaleFactor);
 }
 
 LocalizedImage::LocalizedImage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/canvas/Text.h"
@@ -13,7 +14,9 @@ namespace cardroom::lobby {
 
 // A text element that shows the current table's text for its localization key. A text with "{0}" is a format
 // whose argument is the element's own text: the authored text, or the last SetText. Visible elements follow
-// each new table at once; hidden ones catch up when they are drawn again.
+// each new table at once. A hidden one keeps its text and catches up once it is visible again, before
+// anything sees it: reading its text here, laying out by its size, or drawing it. (Code that reads it as a
+// plain engine::Text gets the text as it stands.)
 //
 // Template: {"type": "LocalizedText", "values": {"localizationKey": "lobby.play", ...the values of Text}}.
 class LocalizedText : public engine::Text {
@@ -35,10 +38,15 @@ public:
     void Localize();
     bool IsUpToDate() const { return _localizedVersion == CurrentVersion(); }
 
+    // The text shown, brought up to date first if the element is visible.
+    const std::string& GetText() const;
     void Draw(engine::CanvasDrawContext& context) const override;
+    std::optional<glm::vec2> PreferredSize(engine::ITextMeasurer* measurer, float scaleFactor) const override;
 
 private:
     static int CurrentVersion();
+    // Localizes a visible element that a table change found hidden.
+    void CatchUp() const;
     void OnLocalizationChanged();
 
     std::string _localizationKey;

@@ -119,10 +119,21 @@ TEST_F(Localization, AFormatIsFilledWithTheElementsTextAndAPlainTextIgnoresIt) {
 TEST_F(Localization, AHiddenElementKeepsItsTextUntilItIsShownAgain) {
     Load(session::LocalizationLanguage::English);
     LocalizedText& hidden = Element("lobby.play", "", false);
+    LocalizedText& laidOut = Element("lobby.play", "", false);
     hidden.Localize();
+    laidOut.Localize();
     Load(session::LocalizationLanguage::Russian);
     EXPECT_EQ(hidden.GetText(), "Play");
     EXPECT_FALSE(hidden.IsUpToDate());
+
+    // Shown again, each is up to date before it is drawn: for whoever reads it, and for a layout by its size.
+    hidden.GetNode().SetActive(true);
+    laidOut.GetNode().SetActive(true);
+    EXPECT_EQ(hidden.GetText(), "Играть");
+    engine::Text russian;
+    russian.SetText("Играть");
+    EXPECT_EQ(laidOut.PreferredSize(nullptr, 1.0f), russian.PreferredSize(nullptr, 1.0f));
+    EXPECT_TRUE(laidOut.IsUpToDate());
 }
 
 TEST_F(Localization, AnUnusableTableKeepsTheOldOneAndAnnouncesNothing) {

@@ -11,7 +11,36 @@ namespace {
 
 class WindowManager : public WindowManagerFixture {};
 
+// Listens to an event that outlives it, from its creation to its destruction.
+engine::Event<> outsideEvent;
+class OutsideListeningView : public ui::BaseView<> {
+protected:
+    void AddListeners() override {
+        _listener = outsideEvent.AddListener([] {});
+    }
+    void RemoveListeners() override { outsideEvent.RemoveListener(_listener); }
+
+private:
+    engine::Event<>::ListenerId _listener{};
+};
+
 } // namespace
+
+TEST_F(WindowManager, ViewLetsGoOfItsListenersWhenDestroyed) {
+    ui::RegisterView<OutsideListeningView>(registry, "OutsideListeningView");
+    Write("views/Listening.json", R"({"name": "Listening", "components": [{"type": "OutsideListeningView"}]})");
+    WriteCatalogue(R"("Listening": {"file": "views/Listening.json", "type": "template"})");
+    engine::Node* templated = catalogue.InstantiateNow("Listening", {});
+    ASSERT_NE(templated, nullptr);
+    auto& inCode = ui::AddView<OutsideListeningView>(world.CreateNode("InCode"));
+    inCode.Create();
+    EXPECT_EQ(outsideEvent.ListenerCount(), 2u);
+
+    templated->Destroy();
+    inCode.GetNode().Destroy();
+    RunFrames(1);
+    EXPECT_EQ(outsideEvent.ListenerCount(), 0u);
+}
 
 TEST_F(WindowManager, ThreePopupsRequestedTogetherAreShownOneAfterAnother) {
     Lines opened;
