@@ -50,8 +50,9 @@ protected:
 
     // A concrete view's layout values and references (resolve references to components in context.Later).
     virtual void ConfigureView(engine::ComponentBuildContext& context) { (void)context; }
-    // Hook and unhook the view's controls and whatever else it listens to: AddListeners when the view is
-    // created, RemoveListeners when it is destroyed (while the concrete view still exists).
+    // Hook and unhook what the view listens to: AddListeners when the view is created, RemoveListeners when it
+    // is destroyed (while the concrete view still exists, but after its child nodes: controls on the view's
+    // own nodes end with them, so RemoveListeners lets go only of what lives outside the view).
     virtual void AddListeners() {}
     virtual void RemoveListeners() {}
     // The destroyed hook: RemoveListeners, if the view was created. Called by the destructor of the class
