@@ -3,6 +3,7 @@
 #include "shell/LoadingProgressView.h"
 #include "shell/LogoAnimation.h"
 #include "engine/audio/AudioSourceComponent.h"
+#include "gameplay/cards/CardComponents.h"
 #include "lobby/LocalizedText.h"
 #include "lobby/SoundManager.h"
 #include "session/ui/SessionComponents.h"
@@ -19,6 +20,7 @@ engine::ComponentRegistry ClientComponents() {
     ui::RegisterBehaviour<shell::LogoAnimation>(registry, "LogoAnimation");
     ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
     session::RegisterSessionComponents(registry);
+    gameplay::RegisterCardComponents(registry);
     return registry;
 }
 

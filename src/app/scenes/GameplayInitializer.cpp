@@ -1,11 +1,12 @@
 #include "app/scenes/GameplayInitializer.h"
 
+#include "gameplay/cards/ICardPool.h"
 #include "shell/LoadingProgressView.h"
 
 namespace cardroom::app {
 
-GameplayInitializer::GameplayInitializer(const shell::SceneAssetServices& services)
-    : shell::SceneInitializer(shell::SceneType::Game, 0.8f, services) {
+GameplayInitializer::GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool)
+    : shell::SceneInitializer(shell::SceneType::Game, 0.8f, services), _cardPool(cardPool) {
 }
 
 void GameplayInitializer::OnInitialize() {
@@ -14,6 +15,7 @@ void GameplayInitializer::OnInitialize() {
 
 void GameplayInitializer::OnSceneAssetsLoaded() {
     shell::SceneInitializer::OnSceneAssetsLoaded();
+    _cardPool.Initialize();
     // The bar and its logo may still be playing when this scene has already ended.
     _loadingProgress.Hide(WhileSceneLives([this] { ShowMatch(); }));
 }

@@ -3,14 +3,18 @@
 #include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 
+namespace cardroom::gameplay {
+class ICardPool;
+}
+
 namespace cardroom::app {
 
-// The gameplay scene: loads its assets, then hides the loading view and shows the match (the gameplay screen
-// and the gameplay loading pop-up).
+// The gameplay scene: loads its assets, starts the card pool, then hides the loading view and shows the match
+// (the gameplay screen and the gameplay loading pop-up).
 class GameplayInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const shell::SceneAssetServices&);
-    explicit GameplayInitializer(const shell::SceneAssetServices& services);
+    CARDROOM_INJECT(const shell::SceneAssetServices&, gameplay::ICardPool&);
+    GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool);
 
 protected:
     void OnInitialize() override;
@@ -18,6 +22,8 @@ protected:
 
 private:
     void ShowMatch();
+
+    gameplay::ICardPool& _cardPool;
 };
 
 } // namespace cardroom::app

@@ -1,13 +1,19 @@
 #include "app/scenes/SceneInstallers.h"
 
+#include "shell/AssetManager.h"
 #include "shell/ISceneLoader.h"
 #include "app/scenes/GameplayInitializer.h"
 #include "app/scenes/LoadingInitializer.h"
 #include "app/scenes/LobbyInitializer.h"
 #include "app/scenes/PreloadingInitializer.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/di/Context.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/TimerScheduler.h"
+#include "engine/scenemanager/Scene.h"
 #include "engine/settings/Settings.h"
+#include "gameplay/cards/CardPool.h"
+#include "gameplay/table/TableController.h"
 #include "match/ConnectionChecker.h"
 #include "match/GameService.h"
 #include "match/GameplayModel.h"
@@ -38,9 +44,11 @@ void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::R
     context.Bind<LobbyInitializer>().NonLazy();
 }
 
-// The view framework, (the messaging model,) the gameplay model, the game service, (the card pool, the table
-// controller,) the initializer, (the store item factory,) the connection checker.
+// The view framework, (the messaging model,) the gameplay model, the game service, the card pool, the table
+// controller, the initializer, (the store item factory,) the connection checker. The scene itself is bound for
+// the objects that place nodes in it (the cards' containers).
 void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
+    context.Bind<engine::Scene>().FromInstance(scene);
     ui::InstallViewFramework(context, scene, resources);
     context.Bind<match::GameplayModel>().As<match::IGameplayModel>().NonLazy();
     context.Bind<match::GameService>()
@@ -51,6 +59,13 @@ void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine
                                                         [&profile] { return profile.UserId(); });
         })
         .NonLazy();
+    context.Bind<gameplay::CardPool>()
+        .FromFactory([&scene](engine::Context& c) {
+            return std::make_shared<gameplay::CardPool>(c.Resolve<shell::AssetManager>(),
+                                                        c.Resolve<engine::AssetCatalogue>(), scene);
+        })
+        .As<gameplay::ICardPool>();
+    context.Bind<gameplay::TableController>().NonLazy();
     context.Bind<GameplayInitializer>().NonLazy();
     context.Bind<match::ConnectionChecker>()
         .FromFactory([](engine::Context& c) {

@@ -1,6 +1,8 @@
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 namespace cardroom::engine {
@@ -8,6 +10,24 @@ namespace cardroom::engine {
 namespace {
 
 Ease g_defaultEase = Ease::OutQuad;
+
+constexpr std::array<std::pair<std::string_view, Ease>, 15> kEaseNames{{
+    {"Unset", Ease::Unset},
+    {"Linear", Ease::Linear},
+    {"InQuad", Ease::InQuad},
+    {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},
+    {"InCubic", Ease::InCubic},
+    {"OutCubic", Ease::OutCubic},
+    {"InOutCubic", Ease::InOutCubic},
+    {"InSine", Ease::InSine},
+    {"OutSine", Ease::OutSine},
+    {"InOutSine", Ease::InOutSine},
+    {"InBack", Ease::InBack},
+    {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},
+    {"OutBounce", Ease::OutBounce},
+}};
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -28,6 +48,15 @@ float OutBounce(float t) {
 }
 
 } // namespace
+
+std::optional<Ease> EaseFromName(std::string_view name) {
+    for (const auto& [easeName, ease] : kEaseNames) {
+        if (easeName == name) {
+            return ease;
+        }
+    }
+    return std::nullopt;
+}
 
 float Evaluate(Ease ease, float t) {
     constexpr float pi = std::numbers::pi_v<float>;

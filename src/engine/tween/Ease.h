@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace cardroom::engine {
 
@@ -27,6 +29,9 @@ enum class Ease {
 using EaseFunction = std::function<float(float)>;
 
 float Evaluate(Ease ease, float progress);
+
+// An ease by its name in authored values ("Linear", "InQuad", "OutQuad", ...); none for an unknown name.
+std::optional<Ease> EaseFromName(std::string_view name);
 
 // The ease of every tween that names none. Main thread only.
 Ease DefaultEase();

@@ -6,24 +6,6 @@ namespace cardroom::ui {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, engine::Ease>, 15> kEases{{
-    {"Unset", engine::Ease::Unset},
-    {"Linear", engine::Ease::Linear},
-    {"InQuad", engine::Ease::InQuad},
-    {"OutQuad", engine::Ease::OutQuad},
-    {"InOutQuad", engine::Ease::InOutQuad},
-    {"InCubic", engine::Ease::InCubic},
-    {"OutCubic", engine::Ease::OutCubic},
-    {"InOutCubic", engine::Ease::InOutCubic},
-    {"InSine", engine::Ease::InSine},
-    {"OutSine", engine::Ease::OutSine},
-    {"InOutSine", engine::Ease::InOutSine},
-    {"InBack", engine::Ease::InBack},
-    {"OutBack", engine::Ease::OutBack},
-    {"InOutBack", engine::Ease::InOutBack},
-    {"OutBounce", engine::Ease::OutBounce},
-}};
-
 bool IsNumberArray(const nlohmann::json& value, std::size_t size) {
     if (!value.is_array() || value.size() != size) {
         return false;
@@ -149,10 +131,8 @@ engine::Ease EntryValues::EaseValue(std::string_view name, engine::Ease fallback
         return fallback;
     }
     if (value->is_string()) {
-        for (const auto& [easeName, ease] : kEases) {
-            if (easeName == value->get<std::string>()) {
-                return ease;
-            }
+        if (auto ease = engine::EaseFromName(value->get<std::string>())) {
+            return *ease;
         }
     }
     Fail(name, "an ease name (Linear, InQuad, OutQuad, InOutQuad, ...)");

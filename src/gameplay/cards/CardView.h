@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/scenegraph/Color.h"
+#include "engine/scenegraph/Event.h"
+#include "gameplay/cards/CardTransitionAnimationData.h"
+#include "gameplay/cards/ICardView.h"
+#include "gameplay/cards/WobbleAnimation.h"
+#include "ui/Behaviour.h"
+
+#include <array>
+#include <vector>
+
+namespace cardroom::engine {
+class BoxCollider2D;
+class PointerEvents;
+class SpriteRenderer;
+} // namespace cardroom::engine
+
+namespace cardroom::gameplay {
+
+// The card view component of the template "Card". Its template values:
+//   refs:   "face" (SpriteRenderer, drawn on the rear side: seen at a y rotation of 180), "back" (SpriteRenderer,
+//           front side), "wobble" (the node the wobble turns; default the card's own node); the collider and the
+//           pointer events are on the card's own node.
+//   values: "darkColor" (default opaque black), "wobble" {"defaultAngles", "strength", "duration", "easeIn",
+//           "easeOut", "loopType"}, "transitions" [{"from", "to", "positionDuration", "rotationDuration",
+//           "scaleDuration", "positionEase", "rotationEase", "scaleEase"}] with placements and eases by name.
+class CardView final : public ui::Behaviour, public ICardView {
+public:
+    // Raised with the tapped card on every tap on any card view whose collider is enabled. Main thread only.
+    static engine::Event<ICardView&> OnClick;
+
+    CardView() = default;
+    ~CardView() override;
+
+    gameplay::CardType CardType() const override { return _cardType; }
+    engine::Node& Transform() const override { return GetNode(); }
+    engine::Node& RootNode() const override { return GetNode(); }
+    CardPlacement Placement() const override { return _placement; }
+    bool IsColliderEnabled() const override;
+    int SortingOrder() const override;
+    const std::string& Name() const override;
+
+    void SetType(gameplay::CardType cardType) override { _cardType = cardType; }
+    void SetSprite(const engine::Sprite& sprite) override;
+    void SetSortingOrder(int order) override;
+    void SetName(const std::string& newName) override;
+    void SetPlacement(CardPlacement placement) override { _placement = placement; }
+    void Highlight() override;
+    void SelectInHand() override {}
+    void Darken() override;
+    void DeselectInHand() override {}
+    void SetColliderEnabled(bool isEnabled) override;
+    void SetBackSpriteEnabled(bool isEnabled) override;
+    void Show() override;
+    void Hide() override;
+
+    engine::Tween MoveTo(const glm::vec3& position, float duration, engine::Ease ease) override;
+    engine::Tween LocalMoveTo(const glm::vec3& position, float duration, engine::Ease ease) override;
+    engine::Tween ScaleTo(const glm::vec3& scale, float duration, engine::Ease ease) override;
+    engine::Tween RotateTo(const glm::vec3& eulerAngles, float duration, engine::Ease ease) override;
+    engine::Tween RotateTo(const glm::quat& rotation, float duration, engine::Ease ease) override;
+
+    bool GoToPlacement(CardPlacement toPlacement, const glm::vec3& position, const glm::vec3& rotation,
+                       const glm::vec3& scale, CardMovementCallback onComplete = {}) override;
+    bool GoToPlacement(CardPlacement toPlacement, const glm::vec3& position, const glm::vec3& rotation,
+                       const glm::vec3& scale, float delay, CardMovementCallback onComplete) override;
+
+    engine::Sequence Wobble() override;
+    void StopWobble() override;
+    void Reset(engine::Node* parent) override;
+
+    // For tests and tools.
+    const std::vector<CardTransitionAnimationData>& Transitions() const { return _cardTransitionAnimationDatas; }
+    void SetTransitions(std::vector<CardTransitionAnimationData> transitions) {
+        _cardTransitionAnimationDatas = std::move(transitions);
+    }
+    // Whether a placement movement is running (or waiting for its delay).
+    bool IsMoving() const { return _animationSequence.IsActive() && !_animationSequence.IsComplete(); }
+    engine::SpriteRenderer* Face() const { return _renderer; }
+    engine::SpriteRenderer* Back() const { return _backRenderer; }
+    WobbleAnimation& Wobbler() { return _wobbleAnimation; }
+
+    void Configure(engine::ComponentBuildContext& context) override;
+
+protected:
+    void OnCreated() override;
+
+private:
+    const CardTransitionAnimationData* FindTransition(CardPlacement from, CardPlacement to) const;
+    // The tweens of the card outside its placement movement, one per value they move: a new one replaces (kills,
+    // without its completion) the one running on the same value, and Reset and destruction end them all.
+    enum Channel { WorldPosition, LocalPosition, Scale, Rotation, ChannelCount };
+    engine::Tween Keep(Channel channel, engine::Tween tween);
+    void KillFreeTweens();
+
+    engine::SpriteRenderer* _renderer = nullptr;
+    engine::SpriteRenderer* _backRenderer = nullptr;
+    engine::Color _darkColor = engine::Color::Black();
+    engine::BoxCollider2D* _collider = nullptr;
+    engine::PointerEvents* _pointerEvents = nullptr;
+    WobbleAnimation _wobbleAnimation;
+    std::vector<CardTransitionAnimationData> _cardTransitionAnimationDatas;
+    engine::Sequence _animationSequence;
+    std::array<engine::Tween, ChannelCount> _freeTweens;
+    gameplay::CardType _cardType = gameplay::CardType::Regular;
+    CardPlacement _placement = CardPlacement::InDeck;
+};
+
+} // namespace cardroom::gameplay
