@@ -17,7 +17,6 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Application.h"
-#include "log/Lumbermill.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio_sdl/SdlMixerAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -27,10 +26,12 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
+#include "engine/runtime/StartupTrace.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/scenegraph/World.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataDirectory.h"
+#include "log/Lumbermill.h"
 
 namespace {
 
@@ -159,9 +160,15 @@ int RunClient(const Arguments& args) {
     backendOptions.width = args.width;
     backendOptions.height = args.height;
     engine::SdlBackend backend(world, backendOptions);
-    engine::AudioOutput::Install(engine::OpenAudioDeviceOrSilent());
     engine::RealClock clock;
     engine::FrameLoop loop(backend, engine::MainThreadDispatcher::Main(), clock);
+    // Opening the audio output takes a tenth of a second or more (the system's sound servers are asked in
+    // turn), so it waits until the first frame is on the screen. Nothing plays or loads a sound before the
+    // preloading scene's wait is over.
+    engine::Subscription openAudio = loop.Timers().AfterFrames(2, [] {
+        engine::AudioOutput::Install(engine::OpenAudioDeviceOrSilent());
+        engine::StartupTrace::Mark("audio");
+    });
     int result = 0;
     {
         app::Application application(world, backend.Textures(), loop, MakeOptions(args));
@@ -174,6 +181,7 @@ int RunClient(const Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::StartupTrace::Mark("main");
     Arguments args;
     CLI::App cli{"Cardroom: the card game client"};
     cli.set_version_flag("--version", "cardroom " + engine::SystemInfo::ApplicationVersion());

@@ -5,15 +5,16 @@
 #include "app/ApplicationInstaller.h"
 #include "app/ApplicationSettingsInstaller.h"
 #include "app/ClientComponents.h"
-#include "shell/SceneType.h"
-#include "log/Lumbermill.h"
 #include "app/scenes/SceneInstallers.h"
 #include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/StartupTrace.h"
 #include "engine/scenegraph/World.h"
 #include "engine/scenemanager/SceneManager.h"
 #include "engine/transport/Transport.h"
 #include "lobby/LocalizationController.h"
+#include "log/Lumbermill.h"
+#include "shell/SceneType.h"
 
 namespace cardroom::app {
 
@@ -47,15 +48,18 @@ Application::~Application() {
 
 bool Application::Start() {
     if (!_catalogue->LoadCatalogueFile(_options.assetsDirectory / "catalogue.json")) {
-        log::Lumbermill::LogError("The asset catalogue " + (_options.assetsDirectory / "catalogue.json").string() +
-                             " cannot be read.");
+        log::Lumbermill::LogError("The asset catalogue " +
+                                  (_options.assetsDirectory / "catalogue.json").string() +
+                                  " cannot be read.");
         return false;
     }
+    engine::StartupTrace::Mark("catalogue");
     lobby::LocalizationController::SetCatalogue(_catalogue.get());
     // The pictures of the start-up views are built in: in memory before any scene or resource needs them.
     for (const char* sprite : BUILT_IN_SPRITES) {
         _resources->Load(sprite);
     }
+    engine::StartupTrace::Mark("built-in sprites");
     log::Lumbermill::SetRunningInEditor(_options.isEditor);
     if (!_options.offline) {
         platform::TransportSettings transport;
@@ -70,9 +74,11 @@ bool Application::Start() {
     ApplicationSettingsInstaller::Load(*_resources).InstallBindings(*_context, _loop, _options.isDebugBuild);
     ApplicationInstaller{_options.settings, _transport.get()}.InstallBindings(*_context);
     _context->Start();
+    engine::StartupTrace::Mark("application context");
 
     RegisterScenes();
     _scenes->LoadScene(shell::SceneNames::PRELOADING, platform::SceneLoadMode::Single);
+    engine::StartupTrace::Mark("preloading scene");
     return true;
 }
 

@@ -1,14 +1,15 @@
 #include "shell/LoadingProgressView.h"
+#include "engine/runtime/StartupTrace.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "shell/LogoAnimation.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scenegraph/Node.h"
+#include "shell/LogoAnimation.h"
 #include "ui/ISoundManager.h"
 
 namespace cardroom::shell {
@@ -87,6 +88,7 @@ void LoadingProgressView::Show() {
         _logoAnimation->SetAnimation(_logoStaticAnimationName);
     }
     _startTime = Now();
+    engine::StartupTrace::Mark("loading view shown");
 }
 
 void LoadingProgressView::SetCanvasEnabled(bool isEnabled) {
@@ -96,6 +98,7 @@ void LoadingProgressView::SetCanvasEnabled(bool isEnabled) {
 }
 
 void LoadingProgressView::Hide(std::function<void()> callback) {
+    engine::StartupTrace::Mark("loading view hide");
     _barTween.Kill();
     const float remaining = _minTime - (Now() - _startTime);
     if (remaining <= 0.0f && BarWidth() >= _endWidth) {
@@ -119,6 +122,7 @@ void LoadingProgressView::PlayLogoThenClose(std::function<void()> callback) {
 }
 
 void LoadingProgressView::PlayLogoAnimation(std::function<void()> callback) {
+    engine::StartupTrace::Mark("logo played");
     if (_soundManager != nullptr) {
         _soundManager->PlayLogoSound();
     }
@@ -141,6 +145,7 @@ void LoadingProgressView::PlayLogoAnimation(std::function<void()> callback) {
 }
 
 void LoadingProgressView::Deactivate() {
+    engine::StartupTrace::Mark("loading view hidden");
     GetNode().SetActive(false);
     _barTween.Kill();
     _progressTransform->SetSizeDelta({_startWidth, _progressTransform->SizeDelta().y});

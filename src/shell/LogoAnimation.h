@@ -18,7 +18,7 @@ namespace cardroom::shell {
 // The logo of the loading view: a fan of four cards with the game's name, driven by a skeletal animation
 // with a "static" pose and a "play" flourish (the cards spread, the fan springs and settles). The pose is
 // computed from the track's current animation and time, so the picture follows the animation exactly.
-// Template values: "playSeconds" (length of "play", default 1.2); refs "card0".."card3" and "title".
+// Template values: "playSeconds" (length of "play", default 0.3); refs "card0".."card3" and "title".
 class LogoAnimation : public ui::Behaviour {
 public:
     static constexpr const char* STATIC_ANIMATION = "static";
@@ -49,7 +49,7 @@ private:
 
     engine::FrameLoop* _loop = nullptr;
 
-    float _playSeconds = 1.2f;
+    float _playSeconds = 0.3f;
     std::vector<engine::Node*> _cardNodes;
     engine::Node* _title = nullptr;
     std::vector<Part> _parts;

@@ -1,10 +1,11 @@
 #include "shell/SceneInitializer.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/runtime/StartupTrace.h"
+#include "platform/AssetCatalogue.h"
 #include "shell/AssetManager.h"
 #include "shell/LoadingProgressView.h"
 #include "shell/SceneLabelReferences.h"
-#include "engine/assets/Resources.h"
-#include "platform/AssetCatalogue.h"
 
 namespace cardroom::shell {
 
@@ -77,6 +78,7 @@ void SceneInitializer::LoadSceneAssets() {
 }
 
 void SceneInitializer::OnSceneAssetsLoaded() {
+    engine::StartupTrace::Mark("assets of scene " + std::to_string(static_cast<int>(_sceneType)));
     for (const std::string& key : _labelReference->instantiateOnLoad) {
         _assetManager.InstantiateAsset(key);
     }

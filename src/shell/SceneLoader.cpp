@@ -1,11 +1,12 @@
 #include "shell/SceneLoader.h"
+#include "engine/runtime/StartupTrace.h"
 
 #include "engine/reactive/Observable.h"
 
-#include "shell/AssetManager.h"
-#include "shell/LoadingProgressView.h"
 #include "log/Lumbermill.h"
 #include "match/InGameModel.h"
+#include "shell/AssetManager.h"
+#include "shell/LoadingProgressView.h"
 
 namespace cardroom::shell {
 
@@ -38,6 +39,7 @@ void SceneLoader::LoadSceneAsync(const std::string& sceneName, platform::SceneLo
 }
 
 void SceneLoader::OnSceneLoaded(const platform::SceneLoaded& loaded) {
+    engine::StartupTrace::Mark("scene " + loaded.name);
     _previousScene = _currentScene;
     if (loaded.mode == platform::SceneLoadMode::Additive) {
         if (!_previousScene.empty() && _previousScene != loaded.name) {

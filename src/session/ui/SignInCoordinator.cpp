@@ -1,12 +1,12 @@
 #include "session/ui/SignInCoordinator.h"
+#include "engine/runtime/StartupTrace.h"
 
-#include "shell/LoadingProgressView.h"
-#include "log/Lumbermill.h"
 #include "engine/assets/Resources.h"
 #include "engine/canvas/Button.h"
 #include "engine/runtime/TimerScheduler.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "lobby/LocalizationController.h"
+#include "log/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "session/IProfileModel.h"
 #include "session/ISettingsModel.h"
@@ -15,6 +15,7 @@
 #include "session/SignInFlowFactory.h"
 #include "session/ui/LanguageSelectionController.h"
 #include "session/ui/SignInRetryPanel.h"
+#include "shell/LoadingProgressView.h"
 #include "ui/IWindowManager.h"
 #include "ui/Listen.h"
 
@@ -130,6 +131,7 @@ void SignInCoordinator::OpenLanguageSelection() {
 }
 
 void SignInCoordinator::OnAuthorized(const net::AuthenticateResponseBody& response) {
+    engine::StartupTrace::Mark("authorized");
     _state = State::Authorized;
     _retryDelay = FIRST_RETRY_DELAY;
     HideRetry();

@@ -30,7 +30,7 @@ public:
 };
 
 // The real "LoadingView" template on a virtual clock: start width 112.4, end width 544, steps of 0.1 s,
-// at least 1 s on screen, a logo flourish of 1.2 s.
+// at least 1 s on screen, a logo flourish of 0.3 s.
 class LoadingBar : public ::testing::Test, protected tests::HeadlessHost {
 protected:
     LoadingBar() {
@@ -38,7 +38,8 @@ protected:
         for (const char* sprite : Application::BUILT_IN_SPRITES) {
             resources.Load(sprite);
         }
-        view = resources.Instantiate(shell::LoadingProgressView::RESOURCE_PATH)->GetComponent<shell::LoadingProgressView>();
+        view = resources.Instantiate(shell::LoadingProgressView::RESOURCE_PATH)
+                   ->GetComponent<shell::LoadingProgressView>();
         view->Construct(sounds, loop);
     }
 
@@ -86,7 +87,7 @@ TEST_F(LoadingBar, HidingEarlyLetsTheBarReachTheEndOverTheRemainingTimeThenPlays
     EXPECT_EQ(sounds.logoSounds, 1);
     EXPECT_EQ(calls, 0);
 
-    Run(1.3); // after the logo's 1.2 s: callback first, then the view goes
+    Run(0.35); // after the logo's 0.3 s: callback first, then the view goes
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(activeInCallback);
     EXPECT_FALSE(view->IsActive());
@@ -139,7 +140,7 @@ TEST_F(LoadingBar, TheLogoSpreadsItsCardsWhilePlayingAndRestsAfterwards) {
     view->SetProgress(1.0f, "");
     Run(1.2);
     view->PlayLogoAnimation({});
-    Run(0.35);
+    Run(0.1);
     if (const char* shot = std::getenv("CARDROOM_LOGO_SHOT")) {
         backend.SaveScreenshot(shot);
     }

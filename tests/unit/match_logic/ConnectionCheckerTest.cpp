@@ -98,8 +98,11 @@ TEST_F(ConnectionCheckerTest, RoomEventsFromAnotherThreadKeepTheTimerOnTheMainTh
         }
         done = true;
     });
+    // Frames without loop time passing: a transport thread that the machine holds back must not see 20 s go
+    // by between two of its events.
     while (!done) {
-        RunFor(0.25);
+        dispatcher.Drain();
+        timers.Update(engine::Seconds(now), ++frame);
     }
     transportThread.join();
     RunFor(1);

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/process/ApplicationEvents.h"
+#include "engine/runtime/StartupTrace.h"
 #include "engine/scenegraph/World.h"
 
 namespace cardroom::engine {
@@ -26,6 +27,7 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw NoDisplayError(std::string("no display to open the window on (") + SDL_GetError() + ")");
     }
+    StartupTrace::Mark("video");
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -36,7 +38,8 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
                                  : std::string("no display to open the window on (DISPLAY is not set)"));
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    // The window stays hidden until its first frame is drawn, so that it never shows an empty black area.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (_options.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -55,6 +58,7 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
             Log::Warning("No window icon: " + std::string(IMG_GetError()));
         }
     }
+    StartupTrace::Mark("window");
     _renderer = SDL_CreateRenderer(_window, -1, _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (_renderer == nullptr) {
         const std::string error = SDL_GetError();
@@ -62,9 +66,11 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Cannot make a renderer for the window: " + error);
     }
+    StartupTrace::Mark("renderer");
     _wakeEvent = SDL_RegisterEvents(1);
     _graphics = std::make_unique<SdlGraphics>(_renderer, _world, _options.fontPath);
     UpdateScreenSize();
+    StartupTrace::Mark("graphics");
     Log::Info("Window opened with the " + RendererName() + " renderer");
 }
 
@@ -149,8 +155,15 @@ void SdlBackend::Render() {
         return;
     }
     _graphics->DrawPrepared();
+    if (!_presentedOnce) {
+        SDL_ShowWindow(_window);
+    }
     SDL_RenderPresent(_renderer);
     _mustPresent = false;
+    if (!_presentedOnce) {
+        _presentedOnce = true;
+        StartupTrace::Mark("first frame");
+    }
 }
 
 void SdlBackend::WaitForEvents(std::chrono::milliseconds timeout) {

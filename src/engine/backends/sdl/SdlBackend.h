@@ -75,6 +75,7 @@ private:
     std::unique_ptr<SdlGraphics> _graphics;
     std::uint32_t _wakeEvent = 0;
     std::atomic<bool> _wakePending{false};
+    bool _presentedOnce = false;
     bool _quit = false;
     // The next Render presents even an unchanged picture (first frame, exposed, resized, restored).
     bool _mustPresent = true;
