@@ -21,6 +21,7 @@ namespace cardroom::app {
 namespace {} // namespace
 
 const char* const Application::UI_ROOT = "UiRoot";
+const float Application::PICTURES_2X_FROM_HEIGHT = 1620.0f;
 const std::vector<const char*> Application::BUILT_IN_SPRITES = {"Sprites/Felt", "Sprites/LogoCard",
                                                                 "Sprites/BarFrame", "Sprites/BarTrack"};
 
@@ -28,8 +29,10 @@ Application::Application(engine::World& world, engine::ITextureLoader& textures,
                          ApplicationOptions options)
     : _world(world), _textures(textures), _loop(loop), _options(std::move(options)),
       _components(ClientComponents()) {
-    _catalogue = std::make_unique<engine::AssetCatalogue>(
-        engine::AssetDecoders{&_textures, nullptr, &_components, &_world});
+    engine::AssetDecoders decoders{&_textures, nullptr, &_components, &_world};
+    // The pictures are drawn for a 1080-pixel-high screen; from one and a half times that on, the 2x copies.
+    decoders.pictureScale = _world.ScreenSize().y >= PICTURES_2X_FROM_HEIGHT ? 2 : 1;
+    _catalogue = std::make_unique<engine::AssetCatalogue>(decoders);
     _resources = std::make_unique<engine::Resources>(*_catalogue);
     _scenes = std::make_unique<engine::SceneManager>(_world, _catalogue.get());
 }

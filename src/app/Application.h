@@ -45,6 +45,8 @@ class Application {
 public:
     // The template of a scene's UI camera and dimmer, the first root of every scene with views.
     static const char* const UI_ROOT;
+    // Screens at least this many pixels high load the pictures drawn at twice the size.
+    static const float PICTURES_2X_FROM_HEIGHT;
     static const std::vector<const char*> BUILT_IN_SPRITES;
 
     Application(engine::World& world, engine::ITextureLoader& textures, engine::FrameLoop& loop,

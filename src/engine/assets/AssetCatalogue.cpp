@@ -245,6 +245,15 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
     auto make = [&](Asset::Content content) {
         return AssetHandle::Loaded(std::make_shared<const Asset>(location, std::move(content)));
     };
+    // The large-screen copy of a picture, when there is one.
+    auto scaledFile = [&](const std::filesystem::path& file) {
+        if (_decoders.pictureScale <= 1) {
+            return file;
+        }
+        const auto scaled = file.parent_path() / (std::to_string(_decoders.pictureScale) + "x") / file.filename();
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(scaled, ignored) ? scaled : file;
+    };
     auto loadTexture = [&](const std::filesystem::path& file,
                            std::string& error) -> std::shared_ptr<Texture> {
         if (_decoders.textures == nullptr) {
@@ -285,11 +294,20 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
         return clip ? make(std::move(clip)) : AssetHandle::Failed(key, "cannot decode the sound " + fileName);
     }
     case AssetType::Sprite: {
-        auto texture = loadTexture(location.file, error);
-        return texture ? make(Sprite::FromTexture(std::move(texture))) : AssetHandle::Failed(key, error);
+        const auto file = scaledFile(location.file);
+        auto texture = loadTexture(file, error);
+        if (!texture) {
+            return AssetHandle::Failed(key, error);
+        }
+        Sprite sprite = Sprite::FromTexture(std::move(texture));
+        sprite.pixelsPerUnit *= file == location.file ? 1.0f : static_cast<float>(_decoders.pictureScale);
+        return make(std::move(sprite));
     }
     case AssetType::SpriteAtlas: {
-        auto text = readText(error);
+        const auto file = scaledFile(location.file);
+        const float defaultPixelsPerUnit =
+            Sprite{}.pixelsPerUnit * (file == location.file ? 1.0f : static_cast<float>(_decoders.pictureScale));
+        auto text = AtomicFile::Read(file, &error);
         if (!text) {
             return AssetHandle::Failed(key, error);
         }
@@ -304,7 +322,7 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
             return AssetHandle::Failed(key,
                                        fileName + ": the atlas texture must be a relative path beside it");
         }
-        auto texture = loadTexture(location.file.parent_path() / textureFile, error);
+        auto texture = loadTexture(file.parent_path() / textureFile, error);
         if (!texture) {
             return AssetHandle::Failed(key, error);
         }
@@ -319,6 +337,7 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
             Sprite sprite;
             sprite.texture = texture;
             sprite.rect = *rect;
+            sprite.pixelsPerUnit = defaultPixelsPerUnit;
             if (region.contains("pivot") && region["pivot"].is_array() && region["pivot"].size() == 2 &&
                 region["pivot"][0].is_number() && region["pivot"][1].is_number()) {
                 sprite.pivot = {region["pivot"][0].get<float>(), region["pivot"][1].get<float>()};

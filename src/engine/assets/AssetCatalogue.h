@@ -37,6 +37,9 @@ struct AssetDecoders {
     std::shared_ptr<IAudioDevice> audio; // default: the program's audio device
     const ComponentRegistry* components = nullptr;
     World* world = nullptr;
+    // Pictures for large screens: at 2, a sprite or atlas whose folder holds a "2x" folder with a file of the
+    // same name loads that one instead, at 200 pixels per unit, so that it keeps its size in the world.
+    int pictureScale = 1;
 };
 
 // The catalogue of assets/catalogue.json (format in assets/README.md): keys to files, kinds and labels.

@@ -120,7 +120,8 @@ std::optional<glm::vec2> Image::PreferredSize(ITextMeasurer*, float) const {
     if (!_sprite.IsValid()) {
         return std::nullopt;
     }
-    return _sprite.PixelSize();
+    // In reference pixels (100 a world unit), so that a picture stored at another density keeps its size.
+    return _sprite.WorldSize() * Sprite{}.pixelsPerUnit;
 }
 
 void RawImage::Draw(CanvasDrawContext& context) const {

@@ -120,6 +120,41 @@ TEST_F(AssetCatalogueTest, AFailedLoadReachesItsHandlerAndLeavesNothingLoaded) {
     }
 }
 
+TEST_F(AssetCatalogueTest, LargeScreensTakeThe2xCopyOfAPictureWhereThereIsOneAtTheSameWorldSize) {
+    // The back has a 2x copy; the atlas has one with its own pixels per unit for one region.
+    Write("sprites/2x/Back.png", PngHeader(360, 500));
+    Write("sprites/2x/smileys.png", PngHeader(256, 128));
+    Write("sprites/2x/Smileys.json", R"({"texture": "smileys.png", "sprites": {"Smile": {"rect": [0, 0, 128, 128]},
+        "Wink": {"rect": [128, 0, 128, 128], "pixelsPerUnit": 400}}})");
+    struct Case {
+        int scale;
+        const char* key;
+        glm::vec2 pixels;
+        glm::vec2 world;
+    };
+    for (const Case& c : {Case{1, "CardBack", {180, 250}, {1.8f, 2.5f}}, Case{2, "CardBack", {360, 500}, {1.8f, 2.5f}},
+                          Case{2, "Smileys/Smile", {128, 128}, {0.64f, 0.64f}},
+                          Case{2, "Smileys/Wink", {128, 128}, {0.32f, 0.32f}},
+                          Case{3, "CardBack", {180, 250}, {1.8f, 2.5f}}}) {
+        SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.scale) + "x");
+        AssetCatalogue scaled({&textures, audio, &components, &world}, dispatcher);
+        AssetDecoders decoders{&textures, audio, &components, &world};
+        decoders.pictureScale = c.scale;
+        scaled.SetDecoders(decoders);
+        ASSERT_TRUE(scaled.LoadCatalogueText(R"({"assets": {
+            "CardBack": {"file": "sprites/Back.png", "type": "sprite"},
+            "Smileys": {"file": "sprites/Smileys.json", "type": "atlas"}}})", folder.Path()));
+        const std::string asset = std::string(c.key).substr(0, std::string(c.key).find('/'));
+        auto handle = scaled.LoadNow(asset);
+        ASSERT_TRUE(handle.IsValid()) << handle.Error();
+        auto sprite = scaled.FindSprite(c.key);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->PixelSize(), c.pixels);
+        EXPECT_NEAR(sprite->WorldSize().x, c.world.x, 1e-4);
+        EXPECT_NEAR(sprite->WorldSize().y, c.world.y, 1e-4);
+    }
+}
+
 TEST(AssetCatalogue, UnusableEntriesAreLeftOutAndAnUnreadableCatalogueIsRefused) {
     AssetCatalogue catalogue;
     ASSERT_TRUE(catalogue.LoadCatalogueText(R"({"assets": {

@@ -23,6 +23,9 @@ std::shared_ptr<Texture> SdlTextureLoader::FromSurface(SDL_Surface* surface, con
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    // Pictures are drawn larger and smaller than their pixels (cards in a fan, a 2x set on a small window):
+    // blend neighbouring pixels instead of picking one.
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     ++_made;
     return std::make_shared<SdlTexture>(handle, size, _rendererAlive);
 }
