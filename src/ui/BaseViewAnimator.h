@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "ui/Behaviour.h"
 #include "ui/IView.h"
 
@@ -10,8 +11,14 @@ namespace cardroom::ui {
 // ended. A Show or Hide that starts while the other animation still runs kills it where it stands; the killed
 // animation's callback still runs, once, right after the new animation has started, so that whatever was
 // chained on it (an open callback, a close chain) goes on.
+//
+// PlayAnimation keeps that rule for an animator whose show and hide are each one tween or sequence:
+//   void Show(ViewCallback callback) override { PlayAnimation(_showEntry.GetSequence(), std::move(callback)); }
 class BaseViewAnimator : public Behaviour {
 public:
+    // Kills the running animation; its callback does not run (the view ends with the animator).
+    ~BaseViewAnimator() override;
+
     virtual void Show(ViewCallback callback) = 0;
     virtual void Hide(ViewCallback callback) = 0;
 
@@ -20,8 +27,15 @@ public:
 protected:
     void OnCreated() override;
 
+    // Makes `animation` the running one: kills the one running, starts this one, then runs the killed one's
+    // callback; `callback` runs when this one ends.
+    void PlayAnimation(engine::Tween animation, ViewCallback callback);
+
 private:
     IView* _view = nullptr;
+    engine::Tween _running;
+    // The callback of the running animation, until it has run.
+    ViewCallback _pending;
 };
 
 } // namespace cardroom::ui

@@ -13,8 +13,6 @@ namespace cardroom::ui {
 // by the next one still calls back (see BaseViewAnimator).
 class BasePopupAnimator : public BaseViewAnimator {
 public:
-    ~BasePopupAnimator() override;
-
     void Show(ViewCallback callback) override;
     void Hide(ViewCallback callback) override;
 
@@ -27,13 +25,6 @@ protected:
 
     AnchoredPositionWIthPunchEntry _showEntry;
     AnchoredPositionEntry _hideEntry;
-
-private:
-    void Play(engine::Tween tween, ViewCallback callback);
-
-    engine::Tween _running;
-    // The callback of the running animation, until it has run.
-    ViewCallback _pending;
 };
 
 } // namespace cardroom::ui
