@@ -93,6 +93,7 @@ bool ParseServerAddress(const std::string& text, std::string& host, int& port) {
 app::ApplicationOptions MakeOptions(const Arguments& args) {
     app::ApplicationOptions options;
     options.assetsDirectory = args.assets ? std::filesystem::path(*args.assets) : DefaultAssetsDirectory();
+    engine::Log::Info("Assets from " + options.assetsDirectory.string());
     engine::SettingsSources sources;
     if (args.configFile) {
         sources.configFile = *args.configFile;
