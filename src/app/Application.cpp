@@ -64,6 +64,7 @@ bool Application::Start() {
     }
     engine::StartupTrace::Mark("built-in sprites");
     log::Lumbermill::SetRunningInEditor(_options.isEditor);
+    log::Lumbermill::SetDebugBuild(_options.isDebugBuild);
     if (!_options.offline) {
         platform::TransportSettings transport;
         transport.caFile = _options.settings.server.caFile;

@@ -8,14 +8,8 @@ namespace cardroom::log {
 
 namespace {
 
-#ifdef NDEBUG
-constexpr bool kDebugBuild = false;
-#else
-constexpr bool kDebugBuild = true;
-#endif
-
 std::atomic<bool> g_inEditor{false};
-std::atomic<int> g_debugOverride{-1}; // -1: the build's own answer
+std::atomic<bool> g_debugBuild{false};
 
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string text;
@@ -28,17 +22,15 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 } // namespace
 
 bool Lumbermill::Enabled() {
-    int overridden = g_debugOverride.load();
-    bool debug = overridden < 0 ? kDebugBuild : overridden == 1;
-    return debug || g_inEditor.load();
+    return g_debugBuild.load() || g_inEditor.load();
 }
 
 void Lumbermill::SetRunningInEditor(bool inEditor) {
     g_inEditor = inEditor;
 }
 
-void Lumbermill::OverrideDebugBuild(std::optional<bool> isDebugBuild) {
-    g_debugOverride = isDebugBuild ? (*isDebugBuild ? 1 : 0) : -1;
+void Lumbermill::SetDebugBuild(bool isDebugBuild) {
+    g_debugBuild = isDebugBuild;
 }
 
 void Lumbermill::RegisterSecret(std::string value) {

@@ -29,11 +29,12 @@ class Lumbermill {
 public:
     static constexpr std::string_view PrefsLogsEnabledKey = "Lumbermill/LogsEnabled";
 
-    // True in a debug build or when running in the editor (--editor); evaluated on every call.
+    // True in a debug build or when running in the editor (--editor); evaluated on every call. Both come from
+    // the application's options (app::ApplicationOptions), which the program sets from its build type and
+    // command line: the log front itself does not look at how it was compiled. False until they are set.
     static bool Enabled();
     static void SetRunningInEditor(bool inEditor);
-    // Tests: behave as a debug (true) or release (false) build; nullopt restores the build's own answer.
-    static void OverrideDebugBuild(std::optional<bool> isDebugBuild);
+    static void SetDebugBuild(bool isDebugBuild);
 
     // A value that must never appear in a log line (session token, provider access tokens, socket auth
     // token).

@@ -24,11 +24,11 @@ protected:
     void SetUp() override {
         Log::Configure({.console = false});
         Log::SetEnabled(true);
-        Lumbermill::OverrideDebugBuild(true);
+        Lumbermill::SetDebugBuild(true);
         Lumbermill::SetRunningInEditor(false);
     }
     void TearDown() override {
-        Lumbermill::OverrideDebugBuild(std::nullopt);
+        Lumbermill::SetDebugBuild(false);
         Log::SetEnabled(true);
     }
     LogCapture capture;
@@ -76,7 +76,7 @@ TEST_F(LumbermillTest, EachOperationWritesItsTextAtItsLevel) {
 }
 
 TEST_F(LumbermillTest, ReleaseBuildOutsideTheEditorWritesOnlyTheAlwaysOperations) {
-    Lumbermill::OverrideDebugBuild(false);
+    Lumbermill::SetDebugBuild(false);
     EXPECT_FALSE(Lumbermill::Enabled());
     Lumbermill::LogRequestSend("a");
     Lumbermill::LogRequestSuccess("a", "b");
@@ -99,7 +99,7 @@ TEST_F(LumbermillTest, ReleaseBuildOutsideTheEditorWritesOnlyTheAlwaysOperations
 }
 
 TEST_F(LumbermillTest, TheEditorEnablesTrafficLogsInAReleaseBuild) {
-    Lumbermill::OverrideDebugBuild(false);
+    Lumbermill::SetDebugBuild(false);
     Lumbermill::SetRunningInEditor(true);
     EXPECT_TRUE(Lumbermill::Enabled());
     Lumbermill::LogSocketMessageSent("x");

@@ -16,6 +16,7 @@
 #include "engine/tween/TweenManager.h"
 #include "ui/ISoundManager.h"
 #include "lobby/LocalizationController.h"
+#include "log/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "session/ProfileModel.h"
 #include "session/SessionService.h"
@@ -75,6 +76,9 @@ protected:
         RegisterSessionComponents(registry);
         settings.editorDevelopmentToken = "EAAeditordevelopmenttoken";
         lobby::LocalizationController::ResetForTesting();
+        // What the application does with ApplicationOptions::isDebugBuild: these screens run as a debug build
+        // (with the developer sign-in) whatever the build type of the test.
+        log::Lumbermill::SetDebugBuild(true);
     }
 
     ~SignInScreensFixture() override {
@@ -85,6 +89,7 @@ protected:
         DrainAll(engine::MainThreadDispatcher::Main());
         lobby::LocalizationController::SetCatalogue(nullptr);
         lobby::LocalizationController::ResetForTesting();
+        log::Lumbermill::SetDebugBuild(false);
     }
 
     void Begin() {
