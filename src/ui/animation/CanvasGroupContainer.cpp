@@ -1,10 +1,10 @@
 #include "ui/animation/CanvasGroupContainer.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/World.h"
-#include "engine/tween/TweenManager.h"
 #include "ui/animation/RequireTarget.h"
 #include "ui/animation/TargetTweens.h"
 
@@ -36,7 +36,12 @@ void CanvasGroupContainer::Hide(float duration) {
 
 void CanvasGroupContainer::Fade(float alpha, float duration, engine::Event<>& done) {
     auto& group = RequireTarget(_canvasGroup, "CanvasGroupContainer");
-    engine::TweenManager::Current().KillTarget(&group);
+    if (_tweens == nullptr) {
+        throw std::logic_error("CanvasGroupContainer on " + GetNode().Path() +
+                               " fades before Construct gave it the scene's tweens");
+    }
+    _tweens->KillTarget(&group);
+    engine::TweenManager::Use into(*_tweens);
     // The events die with the container; a fade that outlives it raises nothing.
     engine::World* world = &GetNode().GetWorld();
     const engine::Node::Id id = GetNode().GetId();

@@ -1,6 +1,5 @@
 #include "ui/animation/CanvasGroupFadeEntry.h"
 
-#include "engine/tween/TweenManager.h"
 #include "ui/animation/RequireTarget.h"
 #include "ui/animation/TargetTweens.h"
 
@@ -8,20 +7,22 @@ namespace cardroom::ui {
 
 namespace {
 
-engine::Tween Fade(engine::CanvasGroup* target, float alpha, float duration, engine::Ease ease) {
+engine::Tween Fade(engine::TweenManager& tweens, engine::CanvasGroup* target, float alpha, float duration,
+                   engine::Ease ease) {
     auto& group = RequireTarget(target, "CanvasGroupFadeEntry");
-    engine::TweenManager::Current().KillTarget(&group);
+    tweens.KillTarget(&group);
+    engine::TweenManager::Use into(tweens);
     return target_tweens::Alpha(group, alpha, duration).SetEase(ease);
 }
 
 } // namespace
 
-engine::Tween CanvasGroupFadeEntry::GetShowTween() const {
-    return Fade(_canvasGroup, 1.0f, _duration, _ease);
+engine::Tween CanvasGroupFadeEntry::GetShowTween(engine::TweenManager& tweens) const {
+    return Fade(tweens, _canvasGroup, 1.0f, _duration, _ease);
 }
 
-engine::Tween CanvasGroupFadeEntry::GetHideTween() const {
-    return Fade(_canvasGroup, 0.0f, _duration, _ease);
+engine::Tween CanvasGroupFadeEntry::GetHideTween(engine::TweenManager& tweens) const {
+    return Fade(tweens, _canvasGroup, 0.0f, _duration, _ease);
 }
 
 CanvasGroupFadeEntry CanvasGroupFadeEntry::Read(const EntryValues& values) {

@@ -10,11 +10,8 @@ namespace cardroom::ui {
 // Waits for a condition checked once per frame.
 class WaitForValue {
 public:
-    // Calls `callback` once, on the first frame on which `getter` is true; never inside this call, even when
-    // it is true already. Ending the handle first cancels the wait. The first form uses the current frame
-    // loop's timers.
-    static engine::Subscription WaitForValueToBeTrue(std::function<bool()> getter,
-                                                     std::function<void()> callback);
+    // Calls `callback` once, on the first frame of `timers` (the scene's frame loop's) on which `getter` is
+    // true; never inside this call, even when it is true already. Ending the handle first cancels the wait.
     static engine::Subscription WaitForValueToBeTrue(engine::TimerScheduler& timers,
                                                      std::function<bool()> getter,
                                                      std::function<void()> callback);

@@ -257,7 +257,7 @@ TEST_F(Animation, SmoothCountShowsEveryStepAndCallsBackAfterItsDuration) {
 
 TEST_F(Animation, WaitForValueCallsBackOnAFrameNeverWithinTheCall) {
     int calls = 0;
-    auto wait = ui::WaitForValue::WaitForValueToBeTrue([] { return true; }, [&] { ++calls; });
+    auto wait = ui::WaitForValue::WaitForValueToBeTrue(loop.Timers(), [] { return true; }, [&] { ++calls; });
     EXPECT_EQ(calls, 0);
     RunFrames(1);
     EXPECT_EQ(calls, 1);
@@ -265,7 +265,8 @@ TEST_F(Animation, WaitForValueCallsBackOnAFrameNeverWithinTheCall) {
     EXPECT_EQ(calls, 1);
 
     bool ready = false;
-    auto cancelled = ui::WaitForValue::WaitForValueToBeTrue([&] { return ready; }, [&] { ++calls; });
+    auto cancelled =
+        ui::WaitForValue::WaitForValueToBeTrue(loop.Timers(), [&] { return ready; }, [&] { ++calls; });
     RunFrames(2);
     cancelled.Dispose();
     ready = true;
@@ -301,6 +302,8 @@ TEST_F(Animation, FadesKillTheGroupsRunningFade) {
     auto& group = node.AddComponent<engine::CanvasGroup>();
     auto& container = node.AddComponent<ui::CanvasGroupContainer>();
     container.Create();
+    EXPECT_THROW(container.Show(0.25f), std::logic_error) << "no tweens given: the fade says so";
+    container.Construct(tweens);
     int shown = 0;
     int hidden = 0;
     container.OnShown().AddListener([&] { ++shown; });
@@ -325,9 +328,9 @@ TEST_F(Animation, FadesKillTheGroupsRunningFade) {
 
     ui::CanvasGroupFadeEntry fade;
     fade._canvasGroup = &group;
-    fade.GetShowTween();
+    fade.GetShowTween(tweens);
     tweens.Step(0.1f);
-    fade.GetHideTween();
+    fade.GetHideTween(tweens);
     tweens.Step(0.2f);
     EXPECT_FLOAT_EQ(group.Alpha(), 0.0f);
 }
