@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/canvas/Image.h"
 #include "engine/reactive/Subscription.h"
 
@@ -28,7 +29,7 @@ private:
     std::string _localizationKey;
     int _requestedVersion = -1;
     engine::Subscription _changed;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::lobby

@@ -86,7 +86,7 @@ LocalizedImage::LocalizedImage() {
 }
 
 LocalizedImage::~LocalizedImage() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void LocalizedImage::SetLocalizationKey(std::string key) {
@@ -99,11 +99,11 @@ void LocalizedImage::RequestSprite() {
     if (_localizationKey.empty()) {
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     try {
         LocalizationController::GetLocalizedSpriteByKey(_localizationKey,
                                                         [this, alive](const engine::Sprite& sprite) {
-                                                            if (auto token = alive.lock(); token && *token) {
+                                                            if (alive.Alive()) {
                                                                 SetSprite(sprite);
                                                             }
                                                         });

@@ -47,7 +47,7 @@ void RoomService::Dispose() {
 
 void RoomService::OnDispose() {
     // Every handler goes, subscribed or not: a handler left behind would call into a destroyed service.
-    *_alive = false;
+    _lifetime.End();
     _roomChannelClient.Dispose();
     _socketAuthenticated.Dispose();
     _streams.Dispose();
@@ -58,14 +58,14 @@ void RoomService::GetRooms() {
     info.type = net::RequestType::GetRooms;
     info.requestBody.uid = _userId ? _userId() : std::string();
     info.requestBody.zone = "dev";
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [this, alive](const std::optional<net::GetRoomsResponseBody>& response) {
-        if (auto live = alive.lock(); live && *live) {
+        if (alive.Alive()) {
             OnRoomsAnswer(response);
         }
     };
     info.requestHandler.fail = [this, alive](int, const std::string&) {
-        if (auto live = alive.lock(); live && *live) {
+        if (alive.Alive()) {
             _onFailedToGetRooms.OnNext(true);
         }
     };

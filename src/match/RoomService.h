@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
@@ -97,7 +98,7 @@ private:
     engine::Subscription _roomChannelClient;
     engine::DisposableGroup _streams;
     // Answers of catalogue requests still in flight check it, so that none reaches a disposed service.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::match

@@ -36,7 +36,7 @@ SessionService::SessionService(net::NetworkService& networkService, IProfileMode
 }
 
 SessionService::~SessionService() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void SessionService::Authorize(SignInType signInType, const std::string& accessToken,
@@ -70,10 +70,10 @@ void SessionService::Authorize(SignInType signInType, const std::string& accessT
     body.avatarUrl = imageUrl;
     _profileModel.SetAccessToken(accessToken);
 
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [this,
                                    alive](const std::optional<net::AuthenticateResponseBody>& response) {
-        if (alive.expired()) {
+        if (!alive.Alive()) {
             return;
         }
         if (!response) {
@@ -83,7 +83,7 @@ void SessionService::Authorize(SignInType signInType, const std::string& accessT
         Authorized(*response);
     };
     info.requestHandler.fail = [this, alive](int statusCode, const std::string& message) {
-        if (!alive.expired()) {
+        if (alive.Alive()) {
             FailedToAuthorize(statusCode, message);
         }
     };
@@ -121,9 +121,9 @@ void SessionService::UpdateUser(std::function<void()> onFail) {
     info.type = net::RequestType::UpdateUserInfo;
     info.requestBody.userId = _profileModel.UserId();
     info.requestBody.jwt = _profileModel.Jwt();
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [this, alive](const std::optional<net::UpdateUserResponseBody>& response) {
-        if (!alive.expired() && response) {
+        if (alive.Alive() && response) {
             _profileModel.Update(*response);
         }
     };
@@ -155,10 +155,10 @@ void SessionService::SendCustomData(const std::string& type, std::int32_t value,
     info.requestBody.userId = _profileModel.UserId();
     info.requestBody.type = type;
     info.requestBody.value = value;
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [alive, onAnswer = std::move(onAnswer)](
                                       const std::optional<net::CustomDataSetResponseBody>& response) {
-        if (!alive.expired()) {
+        if (alive.Alive()) {
             onAnswer(response && response->success);
         }
     };
@@ -221,9 +221,9 @@ void SessionService::LoadProfileTexture(const std::string& url) {
     }
     const std::uint64_t request = ++_textureRequestCount;
     _textureDownloadRequest = request;
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _http->GetImage(url, [this, alive, request, url](const platform::HttpResponse& response) {
-        if (!alive.expired()) {
+        if (alive.Alive()) {
             OnGotTextureResponse(request, url, response.hasResponse, response.body);
         }
     });

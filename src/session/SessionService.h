@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Lifetime.h"
 #include "net/BaseService.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
@@ -105,7 +106,7 @@ private:
     engine::DisposableGroup _disposables;
     engine::Subject<net::AuthenticateResponseBody> _authorized;
     engine::Subject<bool> _failedToAuthorize;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::session

@@ -11,7 +11,7 @@ AssetManager::AssetManager(platform::IAssetCatalogue& catalogue) : _catalogue(ca
 }
 
 AssetManager::~AssetManager() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void AssetManager::LoadAssetsAsync(std::vector<engine::AssetLocation> locations,
@@ -40,12 +40,11 @@ void AssetManager::LoadNext(std::shared_ptr<std::vector<engine::AssetLocation>> 
         return;
     }
     const engine::AssetLocation location = (*locations)[index];
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.LoadAssetAsync(
         location, [this, alive, locations, index, location, objectLoaded = std::move(objectLoaded),
                    allLoaded = std::move(allLoaded)](const engine::AssetHandle& handle) {
-            auto token = alive.lock();
-            if (!token || !*token) {
+            if (!alive.Alive()) {
                 return;
             }
             if (!handle) {
@@ -74,12 +73,11 @@ const engine::Asset& AssetManager::GetLoadedObjectByKey(const std::string& key) 
 
 void AssetManager::InstantiateAsset(const std::string& key, InstanceHandler handler,
                                     const engine::InstantiationPlacement& placement) {
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.InstantiateAsync(
         key, placement,
         [this, alive, key, handler = std::move(handler)](engine::Node* instance, const std::string& error) {
-            auto token = alive.lock();
-            if (!token || !*token) {
+            if (!alive.Alive()) {
                 return;
             }
             if (instance == nullptr) {

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/di/Context.h"
 #include "engine/scenegraph/Node.h"
@@ -85,7 +86,7 @@ private:
     platform::IAssetCatalogue& _catalogue;
     std::map<std::string, engine::AssetHandle> _loadedObjectByKey;
     std::vector<engine::Node::Id> _instantiatedAssets;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 template <class T> const T* AssetManager::GetLoadedObjectByKey(const std::string& key) const {

@@ -17,12 +17,12 @@ SceneInitializer::SceneInitializer(SceneType sceneType, float assetsLoadingProgr
 }
 
 SceneInitializer::~SceneInitializer() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void SceneInitializer::Dispose() {
     // Steps still on their way belong to a scene that has ended.
-    *_alive = false;
+    _lifetime.End();
     OnDispose();
 }
 
@@ -32,9 +32,8 @@ engine::Subject<SceneType>& SceneInitializer::SceneReadySubject() {
 }
 
 std::function<void()> SceneInitializer::WhileSceneLives(std::function<void()> step) const {
-    return [alive = std::weak_ptr<bool>(_alive), step = std::move(step)] {
-        auto token = alive.lock();
-        if (token && *token && step) {
+    return [alive = _lifetime.Watch(), step = std::move(step)] {
+        if (alive.Alive() && step) {
             step();
         }
     };
@@ -49,11 +48,10 @@ void SceneInitializer::LoadSceneAssets() {
     if (!_labelReference) {
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.LoadLocationsAsync(
         _labelReference->labelReference, [this, alive](const std::vector<engine::AssetLocation>& locations) {
-            auto token = alive.lock();
-            if (!token || !*token) {
+            if (!alive.Alive()) {
                 return;
             }
             _locations = locations;
@@ -63,14 +61,12 @@ void SceneInitializer::LoadSceneAssets() {
             _assetManager.LoadAssetsAsync(
                 _locations,
                 [this, alive, perAsset](const engine::Asset&) {
-                    auto token = alive.lock();
-                    if (token && *token && _sceneType != SceneType::Preloading) {
+                    if (alive.Alive() && _sceneType != SceneType::Preloading) {
                         _loadingProgress.Increment(perAsset, "Loading Assets..");
                     }
                 },
                 [this, alive] {
-                    auto token = alive.lock();
-                    if (token && *token) {
+                    if (alive.Alive()) {
                         OnSceneAssetsLoaded();
                     }
                 });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "shell/SceneLabelReference.h"
 #include "shell/SceneType.h"
 #include "engine/assets/AssetTypes.h"
@@ -77,7 +78,7 @@ private:
 
     platform::IAssetCatalogue& _catalogue;
     engine::Resources& _resources;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::shell

@@ -22,7 +22,7 @@ ViewFactory::ViewFactory(ILayerContainer& layers, engine::AssetCatalogue& catalo
 }
 
 ViewFactory::~ViewFactory() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void ViewFactory::Initialize() {
@@ -30,10 +30,9 @@ void ViewFactory::Initialize() {
     if (asset && asset->viewPathByType) {
         _configuration.Replace(*asset->viewPathByType);
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.LoadAssetAsync(CONFIG_TEXT_KEY, [this, alive](const engine::AssetHandle& handle) {
-        auto live = alive.lock();
-        if (!live || !*live) {
+        if (!alive.Alive()) {
             return;
         }
         if (!handle) {
@@ -61,7 +60,7 @@ void ViewFactory::Initialize() {
 void ViewFactory::Dispose() {
     // The views stay: they are under the layer container and end with the scene's roots, after everything
     // that could still touch them.
-    *_alive = false;
+    _lifetime.End();
     _pendingByKey.clear();
     _viewByKey.clear();
 }
@@ -85,12 +84,11 @@ void ViewFactory::GetViewForControllerType(const std::string& controllerType, Vi
         return;
     }
     _pendingByKey[address].push_back(std::move(handler));
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     engine::AssetCatalogue* catalogue = &_catalogue;
     _catalogue.InstantiateAsync(
         address, {}, [this, alive, catalogue, address](engine::Node* instance, const std::string& error) {
-            auto live = alive.lock();
-            if (live && *live) {
+            if (alive.Alive()) {
                 OnInstantiated(address, instance, error);
             } else if (instance != nullptr) {
                 // The scene ended while the view was on its way.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/Resources.h"
 #include "engine/di/Context.h"
@@ -56,7 +57,7 @@ private:
     ViewConfiguration _configuration;
     std::map<std::string, IView*> _viewByKey;
     std::map<std::string, std::vector<ViewHandler>> _pendingByKey;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::ui

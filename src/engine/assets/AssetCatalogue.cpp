@@ -71,7 +71,7 @@ AssetCatalogue::AssetCatalogue(Decoders decoders, MainThreadDispatcher& dispatch
 }
 
 AssetCatalogue::~AssetCatalogue() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void AssetCatalogue::SetDecoders(Decoders decoders) {
@@ -157,9 +157,9 @@ std::vector<AssetLocation> AssetCatalogue::Locations(const std::string& label) c
 }
 
 void AssetCatalogue::Later(std::function<void()> task) {
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _dispatcher.Post([alive, task = std::move(task)]() {
-        if (auto flag = alive.lock(); flag && *flag) {
+        if (alive.Alive()) {
             task();
         }
     });

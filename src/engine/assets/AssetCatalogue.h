@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "platform/AssetCatalogue.h"
 
 #include "engine/assets/AssetTypes.h"
@@ -120,7 +121,7 @@ private:
     std::map<std::string, int, std::less<>> _decodeCounts;
     std::map<Node::Id, Instance> _instances;
     // Cleared on destruction so that tasks still queued do nothing.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::engine

@@ -14,7 +14,7 @@ SceneManager::SceneManager(World& world, AssetCatalogue* catalogue, MainThreadDi
 }
 
 SceneManager::~SceneManager() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void SceneManager::Register(SceneDefinition definition) {
@@ -38,9 +38,9 @@ bool SceneManager::LoadSceneAsync(const std::string& name, SceneLoadMode mode,
         Log::Error("Scenes: no scene named \"" + name + "\" is registered");
         return false;
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _dispatcher.Post([this, alive, name, mode, onLoaded = std::move(onLoaded)]() {
-        if (auto flag = alive.lock(); !flag || !*flag) {
+        if (!alive.Alive()) {
             return;
         }
         if (Load(name, mode) && onLoaded) {
@@ -103,9 +103,9 @@ bool SceneManager::UnloadSceneAsync(const std::string& name, std::function<void(
         return false;
     }
     const int handle = scene->Handle();
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _dispatcher.Post([this, alive, handle, onUnloaded = std::move(onUnloaded)]() {
-        if (auto flag = alive.lock(); !flag || !*flag) {
+        if (!alive.Alive()) {
             return;
         }
         auto it = std::find_if(_scenes.begin(), _scenes.end(),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "platform/SceneManager.h"
 
 #include "engine/assets/AssetCatalogue.h"
@@ -76,7 +77,7 @@ private:
     int _nextHandle = 1;
     Subject<platform::SceneLoaded> _loaded;
     Subject<std::string> _unloaded;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/di/Context.h"
 #include "session/providers/IFacebookSdk.h"
 #include "session/providers/LocalIdentityStore.h"
@@ -41,7 +42,7 @@ private:
     ProviderOutcome _outcome;
     engine::MainThreadDispatcher& _dispatcher;
     // Answers still queued when the provider ends are dropped.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
     bool _isInitialized = false;
     std::optional<FacebookAccessToken> _token;
     std::string _name;

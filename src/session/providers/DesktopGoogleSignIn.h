@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/di/Context.h"
 #include "session/providers/IGoogleSignIn.h"
 #include "session/providers/LocalIdentityStore.h"
@@ -37,7 +38,7 @@ private:
     ProviderOutcome _outcome;
     engine::MainThreadDispatcher& _dispatcher;
     // Answers still queued when the provider ends are dropped.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
     GoogleSignInConfiguration _configuration;
     bool _isConfigured = false;
 };

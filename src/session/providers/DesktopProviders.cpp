@@ -34,8 +34,8 @@ DesktopFacebookSdk::DesktopFacebookSdk(LocalIdentityStore& identities, ProviderO
 }
 
 void DesktopFacebookSdk::Init(InitCallback onInitComplete, HideCallback) {
-    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), onInitComplete = std::move(onInitComplete)] {
-        if (alive.expired()) {
+    _dispatcher.Post([this, alive = _lifetime.Watch(), onInitComplete = std::move(onInitComplete)] {
+        if (!alive.Alive()) {
             return;
         }
         _isInitialized = _outcome != ProviderOutcome::Fail;
@@ -49,8 +49,8 @@ void DesktopFacebookSdk::Init(InitCallback onInitComplete, HideCallback) {
 }
 
 void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>&, LoginCallback callback) {
-    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), callback = std::move(callback)] {
-        if (alive.expired()) {
+    _dispatcher.Post([this, alive = _lifetime.Watch(), callback = std::move(callback)] {
+        if (!alive.Alive()) {
             return;
         }
         FacebookLoginResult result;
@@ -68,9 +68,8 @@ void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>
 }
 
 void DesktopFacebookSdk::API(const std::string& query, FacebookHttpMethod method, GraphCallback callback) {
-    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), query, method,
-                      callback = std::move(callback)] {
-        if (alive.expired()) {
+    _dispatcher.Post([this, alive = _lifetime.Watch(), query, method, callback = std::move(callback)] {
+        if (!alive.Alive()) {
             return;
         }
         FacebookGraphResult result;
@@ -107,8 +106,8 @@ void DesktopGoogleSignIn::Configure(const GoogleSignInConfiguration& configurati
 }
 
 void DesktopGoogleSignIn::Complete(Completion completion) {
-    _dispatcher.Post([this, alive = std::weak_ptr<bool>(_alive), completion = std::move(completion)] {
-        if (alive.expired()) {
+    _dispatcher.Post([this, alive = _lifetime.Watch(), completion = std::move(completion)] {
+        if (!alive.Alive()) {
             return;
         }
         GoogleSignInTask task;

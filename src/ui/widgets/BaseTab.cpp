@@ -8,7 +8,7 @@
 namespace cardroom::ui {
 
 BaseTab::~BaseTab() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void BaseTab::Configure(engine::ComponentBuildContext& context) {
@@ -22,10 +22,9 @@ void BaseTab::OnCreated() {
     if (_toggle == nullptr) {
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _toggle->ValueChanged().AddListener([this, alive](bool isOn) {
-        auto live = alive.lock();
-        if (live && *live) {
+        if (alive.Alive()) {
             OnToggleValueChanged(isOn);
         }
     });

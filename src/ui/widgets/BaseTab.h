@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/canvas/RectTransform.h"
 #include "ui/Behaviour.h"
 #include "ui/ViewType.h"
@@ -59,7 +60,7 @@ protected:
 private:
     std::vector<engine::RectTransform*> _items;
     // The switch may outlive the tab: its listener then does nothing.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::ui

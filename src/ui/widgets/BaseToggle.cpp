@@ -7,7 +7,7 @@
 namespace cardroom::ui {
 
 BaseToggle::~BaseToggle() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void BaseToggle::Configure(engine::ComponentBuildContext& context) {
@@ -25,10 +25,9 @@ void BaseToggle::OnCreated() {
     if (_toggle == nullptr) {
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _listener = _toggle->OnValueChanged.AddListener([this, alive](bool value) {
-        auto live = alive.lock();
-        if (live && *live) {
+        if (alive.Alive()) {
             UpdateView(value);
             _valueChanged.Invoke(value);
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/canvas/Toggle.h"
 #include "ui/Behaviour.h"
 #include "ui/widgets/IToggle.h"
@@ -37,7 +38,7 @@ private:
     engine::Event<bool> _valueChanged;
     engine::Event<bool>::ListenerId _listener = 0;
     // The control may outlive the switch: its listener then does nothing.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::ui

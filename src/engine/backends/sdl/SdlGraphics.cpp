@@ -27,8 +27,7 @@ std::uint8_t ToByte(float v) {
 } // namespace
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, World& world, const std::string& fontPath)
-    : _renderer(renderer), _world(world), _alive(std::make_shared<const bool>(true)), _fonts(fontPath),
-      _textures(renderer, _alive) {
+    : _renderer(renderer), _world(world), _fonts(fontPath), _textures(renderer, _lifetime.Watch()) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _world.SetTextMeasurer(&_fonts);
 }

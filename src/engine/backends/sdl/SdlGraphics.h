@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/runtime/Lifetime.h"
 #include <glm/vec2.hpp>
 
 #include "engine/backends/sdl/SdlFontLibrary.h"
@@ -66,7 +67,7 @@ private:
 
     SDL_Renderer* _renderer;
     World& _world;
-    std::shared_ptr<const bool> _alive;
+    engine::Lifetime _lifetime;
     SdlFontLibrary _fonts;
     SdlTextureLoader _textures;
     SceneRenderer _sceneRenderer;

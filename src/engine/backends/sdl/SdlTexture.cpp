@@ -5,7 +5,7 @@
 namespace cardroom::engine {
 
 SdlTexture::~SdlTexture() {
-    if (_handle != nullptr && !_rendererAlive.expired()) {
+    if (_handle != nullptr && _rendererAlive.Alive()) {
         SDL_DestroyTexture(_handle);
     }
 }

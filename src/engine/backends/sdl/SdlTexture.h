@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Texture;
@@ -12,7 +13,7 @@ namespace cardroom::engine {
 // (SDL then freed it already).
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* handle, glm::ivec2 size, std::weak_ptr<const bool> rendererAlive)
+    SdlTexture(SDL_Texture* handle, glm::ivec2 size, LifetimeWatch rendererAlive)
         : _handle(handle), _size(size), _rendererAlive(std::move(rendererAlive)) {}
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
@@ -24,7 +25,7 @@ public:
 private:
     SDL_Texture* _handle;
     glm::ivec2 _size;
-    std::weak_ptr<const bool> _rendererAlive;
+    LifetimeWatch _rendererAlive;
 };
 
 } // namespace cardroom::engine

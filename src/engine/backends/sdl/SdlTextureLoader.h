@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/runtime/Lifetime.h"
 #include "engine/render/ITextureLoader.h"
 
 struct SDL_Renderer;
@@ -13,7 +14,7 @@ namespace cardroom::engine {
 // Textures of one SDL renderer from files, encoded bytes or raw pixels (SDL_image decodes).
 class SdlTextureLoader final : public ITextureLoader {
 public:
-    SdlTextureLoader(SDL_Renderer* renderer, std::weak_ptr<const bool> rendererAlive)
+    SdlTextureLoader(SDL_Renderer* renderer, LifetimeWatch rendererAlive)
         : _renderer(renderer), _rendererAlive(std::move(rendererAlive)) {}
 
     std::shared_ptr<Texture> Load(const std::string& path) override;
@@ -28,7 +29,7 @@ public:
 
 private:
     SDL_Renderer* _renderer;
-    std::weak_ptr<const bool> _rendererAlive;
+    LifetimeWatch _rendererAlive;
     std::uint64_t _made = 0;
 };
 
