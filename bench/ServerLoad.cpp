@@ -124,6 +124,9 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
             break;
         case 5: { // ValidCards
             const json move = cardroom::tests::ClientMove(data["cards"], next, tableEmpty, me, room);
+            if (move.is_null()) {
+                break; // nothing to add: the server passes for the player
+            }
             movedAt = Clock::now();
             moved = true;
             publish("room_" + room + "_server", move);

@@ -53,6 +53,9 @@ server::match::MatchSettings ToMatchSettings(const config::ServerSettings& setti
     matchSettings.botFillDelay = settings.botFillWait;
     matchSettings.botThinkMin = settings.botThinkMin;
     matchSettings.botThinkMax = settings.botThinkMax;
+    // A person with nothing to add is passed for after a pause like a bot's think time.
+    matchSettings.autoPassMin = settings.botThinkMin;
+    matchSettings.autoPassMax = settings.botThinkMax;
     matchSettings.turnTimeoutMs = static_cast<int>(settings.turnTimeout.count());
     matchSettings.seed = settings.seed.value_or(0);
     return matchSettings;

@@ -73,6 +73,9 @@ private:
     void StartGame(const std::string& tableId);
     void ScheduleTurn(Table& table);
     void PlayFor(const std::string& tableId, int actionIndex, bool timedOut);
+    // The person asked to add a card holds none he could add: a pass, as he would make it.
+    void PassFor(const std::string& tableId, int actionIndex);
+    std::chrono::milliseconds RandomPause(std::chrono::milliseconds low, std::chrono::milliseconds high);
     void Apply(Table& table, const rules::Move& move, std::optional<std::string> fromUser);
     void Settle(Table& table, const rules::MoveOutcome& outcome);
     void CloseTable(std::string tableId);

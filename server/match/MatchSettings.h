@@ -17,6 +17,10 @@ struct MatchSettings {
     // A bot thinks for a random time in [botThinkMin, botThinkMax]; zero for both plays at once.
     std::chrono::milliseconds botThinkMin{700};
     std::chrono::milliseconds botThinkMax{1'800};
+    // A person asked to add a card who holds none he could add is passed for after a random pause in
+    // [autoPassMin, autoPassMax], like a person's (being asked, and how fast, tells the table nothing).
+    std::chrono::milliseconds autoPassMin{700};
+    std::chrono::milliseconds autoPassMax{1'800};
     // The time a player has for a move (NextUserData.timeout), and the slack the server adds for the network
     // before it plays the default move.
     int turnTimeoutMs = 15'000;

@@ -3,8 +3,8 @@
 
 #include "server/match/MatchService.h"
 
-#include "net/bodies/GameEndBody.h"
 #include "engine/log/Log.h"
+#include "net/bodies/GameEndBody.h"
 #include "server/match/Table.h"
 #include "server/match/WireMapping.h"
 #include "server/storage/Database.h"

@@ -34,21 +34,44 @@ void MatchService::ScheduleTurn(Table& table) {
     const int actionIndex = table.game->ActionIndex();
     const std::string id = table.id;
     if (IsBotControlled(table, turn->nextUser)) {
-        std::chrono::milliseconds think{0};
         // With no person left at the table nobody watches: the bots finish the game at once.
-        if (HasActivePerson(table) && _settings.botThinkMax > std::chrono::milliseconds::zero()) {
-            const auto spread =
-                std::max<std::int64_t>(0, (_settings.botThinkMax - _settings.botThinkMin).count());
-            think = _settings.botThinkMin + std::chrono::milliseconds(static_cast<std::int64_t>(
-                                                _random.Below(static_cast<std::uint64_t>(spread) + 1)));
-        }
+        const auto think = HasActivePerson(table) ? RandomPause(_settings.botThinkMin, _settings.botThinkMax)
+                                                  : std::chrono::milliseconds::zero();
         table.turnTimer =
             _scheduler.Schedule(think, [this, id, actionIndex] { PlayFor(id, actionIndex, false); });
-    } else {
-        const auto wait = std::chrono::milliseconds(turn->timeoutMs) + _settings.turnGrace;
-        table.turnDeadline = _scheduler.Now() + std::chrono::milliseconds(turn->timeoutMs);
-        table.turnTimer =
-            _scheduler.Schedule(wait, [this, id, actionIndex] { PlayFor(id, actionIndex, true); });
+        return;
+    }
+    table.turnDeadline = _scheduler.Now() + std::chrono::milliseconds(turn->timeoutMs);
+    const rules::RoundPhase phase = table.game->Phase();
+    if ((phase == rules::RoundPhase::Adding || phase == rules::RoundPhase::AddingToTaker) &&
+        table.game->ValidCards(turn->nextUser).empty()) {
+        // Asked with nothing to add: the server passes for him after a pause of the kind a person takes, so
+        // that neither the asking nor its speed tells the table what he holds.
+        const auto pause = RandomPause(_settings.autoPassMin, _settings.autoPassMax);
+        table.turnTimer = _scheduler.Schedule(pause, [this, id, actionIndex] { PassFor(id, actionIndex); });
+        return;
+    }
+    const auto wait = std::chrono::milliseconds(turn->timeoutMs) + _settings.turnGrace;
+    table.turnTimer = _scheduler.Schedule(wait, [this, id, actionIndex] { PlayFor(id, actionIndex, true); });
+}
+
+std::chrono::milliseconds MatchService::RandomPause(std::chrono::milliseconds low,
+                                                    std::chrono::milliseconds high) {
+    if (high <= std::chrono::milliseconds::zero()) {
+        return std::chrono::milliseconds::zero();
+    }
+    const auto spread = std::max<std::int64_t>(0, (high - low).count());
+    return low + std::chrono::milliseconds(
+                     static_cast<std::int64_t>(_random.Below(static_cast<std::uint64_t>(spread) + 1)));
+}
+
+void MatchService::PassFor(const std::string& tableId, int actionIndex) {
+    Table* table = FindTable(tableId);
+    if (!table || !table->game || table->game->ActionIndex() != actionIndex) {
+        return;
+    }
+    if (const auto turn = table->game->CurrentTurn()) {
+        Apply(*table, rules::Move::Pass(turn->nextUser), std::nullopt);
     }
 }
 

@@ -25,10 +25,9 @@ int SuitPlace(rules::CardSuit suit, rules::CardSuit trump) {
         return 1;
     }
     // The other colour's two suits: the lower suit value left of the middle group, the higher right of it.
-    const rules::CardSuit other = IsRed(suit) ? (suit == rules::CardSuit::Hearts ? rules::CardSuit::Diamonds
-                                                                                  : rules::CardSuit::Hearts)
-                                              : (suit == rules::CardSuit::Spades ? rules::CardSuit::Clubs
-                                                                                 : rules::CardSuit::Spades);
+    const rules::CardSuit other =
+        IsRed(suit) ? (suit == rules::CardSuit::Hearts ? rules::CardSuit::Diamonds : rules::CardSuit::Hearts)
+                    : (suit == rules::CardSuit::Spades ? rules::CardSuit::Clubs : rules::CardSuit::Spades);
     return static_cast<int>(suit) < static_cast<int>(other) ? 0 : 2;
 }
 

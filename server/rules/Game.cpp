@@ -52,8 +52,9 @@ Game Game::Create(const DealSeed& seed, std::vector<std::string> seatIds, GameOp
             game._deck.push_back(cards[i - 1]);
         }
     } else {
+        // The trump card is the last seat's sixth. The players are told only its suit, so nobody (no bot
+        // either) counts it as known to be in that hand.
         game._trump = cards.back();
-        game._seats[players - 1].known.Add(game._trump);
     }
 
     std::optional<Seat> lowestTrumpHolder;
@@ -215,12 +216,8 @@ bool Game::RankOnTable(Rank rank) const {
     });
 }
 
-bool Game::CanAdd(Seat attacker) const {
-    if (static_cast<int>(_table.size()) >= AttackLimit()) {
-        return false;
-    }
-    const auto& hand = _seats[attacker].hand;
-    return std::any_of(hand.begin(), hand.end(), [this](Card card) { return RankOnTable(card.rank); });
+bool Game::MayBeAsked(Seat attacker) const {
+    return static_cast<int>(_table.size()) < AttackLimit() && !_seats[attacker].hand.empty();
 }
 
 std::optional<Seat> Game::SwapDefender() const {
@@ -434,8 +431,10 @@ void Game::Apply(const Move& move, MoveOutcome& outcome) {
 }
 
 void Game::AskNextAttacker(MoveOutcome& outcome) {
+    // Every attacker who holds cards is asked while the table may take another card, whether or not he holds
+    // a rank on it: skipping those who hold none would tell the table what they lack.
     for (; _askIndex < _attackers.size(); ++_askIndex) {
-        if (CanAdd(_attackers[_askIndex])) {
+        if (MayBeAsked(_attackers[_askIndex])) {
             _actor = _attackers[_askIndex];
             return;
         }

@@ -58,9 +58,9 @@ struct Arrangement {
 // of the same rank while nothing is beaten yet (Swapped), or takes the table (Take). Once every attack card
 // is beaten the attackers are asked in turn, the main attacker first, whether to add a card of a rank on the
 // table or pass; an added card is answered by the defender and the asking starts again from the main
-// attacker. Attackers who hold no card they could add are not asked. When every attacker has passed since the
-// last card the round ends in "bita"; after a Take the attackers are asked in the same way and the round ends
-// in "collect".
+// attacker. Every attacker who holds cards is asked, also one who can add nothing. When every attacker has
+// passed since the last card the round ends in "bita"; after a Take the attackers are asked in the same way
+// and the round ends in "collect".
 class Game {
 public:
     // Shuffles a fresh deck with the seed and deals. seatIds must hold 2 to 6 distinct ids (else
@@ -154,7 +154,8 @@ private:
     void StartRound(Seat mainAttacker);
     void RebuildAttackers();
     bool RankOnTable(Rank rank) const;
-    bool CanAdd(Seat attacker) const;
+    // Whether the attacker is asked to add a card: he holds cards and the table may take another.
+    bool MayBeAsked(Seat attacker) const;
     std::optional<Seat> SwapDefender() const;
     bool CanSwapWith(Card card) const;
     std::optional<MoveError> Check(const Move& move) const;

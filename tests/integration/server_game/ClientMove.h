@@ -2,7 +2,8 @@
 
 // How the simulated players of the integration tests and the load test choose a move from the server's
 // playable-card list, the way a person at the client would: defend with the first card that beats something,
-// or take; open an empty table with the first playable card; otherwise pass.
+// or take; open an empty table with the first playable card; otherwise pass. Null when there is nothing to
+// send: asked to add a card with none to add, the player is passed for by the server.
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,8 @@ inline nlohmann::json ClientMove(const nlohmann::json& validCards, const nlohman
                 break;
             }
         }
+    } else if (!tableEmpty && validCards.empty()) {
+        return nullptr;
     } else if (tableEmpty && !validCards.empty()) {
         move["type"] = 1;
         move["card"] = validCards[0]["card"];

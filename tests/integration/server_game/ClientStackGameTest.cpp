@@ -140,7 +140,9 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
                 action = e.payload["actionIndex"];
             } else if (e.code == 5) {
                 const json move = ClientMove(e.payload["cards"], next, tableEmpty, me, room);
-                socket->PublishRoomChannel(move.dump());
+                if (!move.is_null()) {
+                    socket->PublishRoomChannel(move.dump());
+                }
             }
         }
         if (next.is_object() && next.value("nextUser", "") == me && actedAt != action) {

@@ -105,7 +105,9 @@ public:
                         {"userId", userId}});
                 const auto valid = Next(kValidCards, 5s).value_or(json{{"cards", json::array()}})["cards"];
                 const json move = ClientMove(valid, next, tableEmpty, userId, room);
-                ToRoom(move);
+                if (!move.is_null()) {
+                    ToRoom(move);
+                }
             } else {
                 Pump(100ms);
             }

@@ -67,6 +67,22 @@ bool LaysCard(PlayedCardType type) {
            type == PlayedCardType::Swapped;
 }
 
+// Whether a hand holds a card of a rank on the table (a code is its rank and then one suit letter).
+bool HoldsRankOn(const std::vector<std::string>& hand, const std::vector<TurnDataCard>& table) {
+    const auto rank = [](const std::string& code) {
+        return code.substr(0, code.empty() ? 0 : code.size() - 1);
+    };
+    for (const auto& card : hand) {
+        for (const auto& pair : table) {
+            if (rank(card) == rank(pair.card) ||
+                (!pair.defendedBy.empty() && rank(card) == rank(pair.defendedBy))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -321,8 +337,11 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
     if (mover == _userId) {
         const auto type = static_cast<PlayedCardType>(played.value("type", 0));
         if (!_pending) {
-            // The server plays the seat itself only when the player's time ran out, as after a long absence.
-            if (!_game.resumed) {
+            // The server plays the seat itself when the player's time ran out, as after a long absence, and
+            // passes for him when he was asked to add a card and holds none he could add.
+            const bool passedForNothingToAdd =
+                type == PlayedCardType::Pass && !HoldsRankOn(Hand(), serverTable);
+            if (!_game.resumed && !passedForNothingToAdd) {
                 Violation(where + ": a move of the player that the player did not send");
             }
         } else {
@@ -631,7 +650,7 @@ void MatchDriver::ChooseAndSendMove() {
             if (newRound) {
                 Violation("asked to open a round without a playable card");
             }
-            SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Pass);
+            // Nothing to add: the server passes for the player after a pause.
         } else if (newRound || chance(_random) < 0.6) {
             SendCardPlayMessage(valid[pick(valid.size())].card, "", PlayedCardType::Attack);
         } else {

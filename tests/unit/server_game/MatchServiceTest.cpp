@@ -366,3 +366,41 @@ TEST(MatchService, EveryHandTheServerSendsIsGroupedBySuitWithTheTrumpLast) {
     const char trump2 = "HSDC"[states[0]["data"]["trumpSuit"].get<int>()];
     EXPECT_TRUE(InHandOrder(states[0]["data"]["userCards"], trump2)) << states[0]["data"]["userCards"].dump();
 }
+
+// Asked to add a card while holding none he could add, a person is asked like anybody else and the server
+// passes for him after the pause (a pass like his own, not a missed turn).
+TEST(MatchService, APersonWithNothingToAddIsAskedAndPassedForAfterAPause) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        auto settings = gametest::InstantSettings(seed);
+        settings.autoPassMin = settings.autoPassMax = std::chrono::milliseconds(1'000);
+        MatchHarness h(settings);
+        const std::string user = h.SignIn("judy");
+        const std::string room = SeatAndDeal(h, user);
+        bots::Bot own(bots::BotLevel::Normal, seed);
+        for (int step = 0; step < 3'000 && h.service->GameOf(room) && h.service->RoomOf(user); ++step) {
+            const rules::Game* game = h.service->GameOf(room);
+            const auto seat = *game->SeatOf(user);
+            const auto turn = game->CurrentTurn();
+            const bool mine = turn && turn->nextUser == seat;
+            const bool asked = game->Phase() == rules::RoundPhase::Adding ||
+                               game->Phase() == rules::RoundPhase::AddingToTaker;
+            if (mine && asked && game->ValidCards(seat).empty()) {
+                // The turn came within the last millisecond; the pass comes a second after it.
+                const std::size_t before = h.outbox.RoomEvents(room, kPlayedCard).size();
+                h.scheduler.Advance(std::chrono::milliseconds(998));
+                EXPECT_EQ(h.outbox.RoomEvents(room, kPlayedCard).size(), before);
+                h.scheduler.Advance(std::chrono::milliseconds(2));
+                const auto played = h.outbox.RoomEvents(room, kPlayedCard);
+                ASSERT_GT(played.size(), before);
+                EXPECT_EQ(played[before]["playedCardData"]["userId"], user);
+                EXPECT_EQ(played[before]["playedCardData"]["type"], 5);
+                EXPECT_FALSE(played[before]["playedCardData"]["isBot"].get<bool>());
+                return;
+            }
+            if (!mine || !h.PlayOwnMove(user, own)) {
+                h.scheduler.Advance(std::chrono::milliseconds(1));
+            }
+        }
+    }
+    FAIL() << "no deal asked him with nothing to add";
+}

@@ -10,9 +10,9 @@ namespace {
 // Every value of the rules' enumerations reaches the record value of the same meaning, and a value outside
 // the list is refused instead of travelling as a number nobody reads.
 TEST(WireMapping, EachEnumerationMapsByMeaningAndRefusesAnUnknownValue) {
-    for (const auto type : {rules::PlayedCardType::Attack, rules::PlayedCardType::Defence,
-                            rules::PlayedCardType::Swapped, rules::PlayedCardType::Take,
-                            rules::PlayedCardType::Pass}) {
+    for (const auto type :
+         {rules::PlayedCardType::Attack, rules::PlayedCardType::Defence, rules::PlayedCardType::Swapped,
+          rules::PlayedCardType::Take, rules::PlayedCardType::Pass}) {
         EXPECT_EQ(wire::PlayedCardTypeName(ToWire(type)), std::string(rules::PlayedCardTypeName(type)));
     }
     const std::pair<rules::CardSuit, wire::CardSuit> suits[] = {

@@ -70,12 +70,16 @@ TEST(GameValidation, RefusesMovesAgainstTheRulesAndChangesNothing) {
         {"1 A 7D", MoveError::WrongMoveForRole},
         {"1 P", MoveError::WrongMoveForRole},
         {"1 D 10H>6H", std::nullopt},
-        {"0 P", MoveError::NotYourTurn}, // seat 0 holds no 6 or 10: not asked
+        {"2 P", MoveError::NotYourTurn}, // the main attacker is asked first, also without a 6 or a 10
+        {"0 A 7H", MoveError::RankNotOnTable},
+        {"0 P", std::nullopt},
         {"2 A KC", MoveError::RankNotOnTable},
         {"2 T", MoveError::WrongMoveForRole},
         {"2 A 6S", std::nullopt},
         {"1 D QS>6H", MoveError::TargetAlreadyBeaten},
-        {"1 D QS>6S", std::nullopt}, // nobody can add: bita, and the defender opens the next round
+        {"1 D QS>6S", std::nullopt},
+        {"0 P", std::nullopt}, // both asked again; then bita, and the defender opens the next round
+        {"2 P", std::nullopt},
         {"1 D 7D>6H", MoveError::WrongMoveForRole},
         {"9 P", MoveError::UnknownSeat},
     };
@@ -216,14 +220,48 @@ TEST(GameLimits, AttackersAddToATakerOnlyUpToTheLimit) {
 TEST(GameAsking, AttackersAreAskedMainFirstThenInSeatOrderAndAnAddedCardRestartsTheAsking) {
     Game game = Arrange({{"6H 7D 8H", "7H 9H 10H JH 8S", "6S 9S", "7S QD"}, "AD AC"});
     const std::vector<Seat> actors =
-        Actors(game, {"0 A 6H", "1 D 7H>6H", "0 P", "2 A 6S", "1 D 8S>6S", "0 P", "3 P"});
+        Actors(game, {"0 A 6H", "1 D 7H>6H", "0 P", "2 A 6S", "1 D 8S>6S", "0 P", "2 P", "3 P"});
     // After the last pass the round is over and the defender (seat 1) opens the next one.
-    EXPECT_EQ(actors, (std::vector<Seat>{1, 0, 2, 1, 0, 3, 1}));
+    EXPECT_EQ(actors, (std::vector<Seat>{1, 0, 2, 1, 0, 2, 3, 1}));
+}
+
+// Being asked or not tells the table nothing of a hand: an attacker holding no rank on the table is asked
+// like one who does (the server passes for a person after a pause); only an empty hand or a full table is
+// skipped.
+TEST(GameAsking, AnAttackerWithNothingToAddIsAskedAllTheSame) {
+    Game game = Arrange({{"6H", "7H 9S 10H", "QS", "7S AS"}, "AD AC"});
+    ASSERT_TRUE(PlayAll(game, {"0 A 6H", "1 D 7H>6H"}));
+    // Seat 0 has no cards left and is skipped; seat 2 holds no 6 or 7 and is asked all the same.
+    EXPECT_EQ(game.CurrentTurn()->nextUser, 2);
+    EXPECT_TRUE(game.ValidCards(2).empty());
+    EXPECT_TRUE(game.ViewFor(2).canPass);
+    const std::vector<Seat> actors = Actors(game, {"2 P", "3 A 7S", "1 D 9S>7S", "2 P", "3 P"});
+    EXPECT_EQ(actors, (std::vector<Seat>{3, 1, 2, 3, 1}));
+
+    // The defender held one card: the table is full after one attack card, so nobody is asked.
+    Game full = Arrange({{"6H 6D", "7H", "6S"}, "AD AC"});
+    const auto outcome = PlayAll(full, {"0 A 6H", "1 D 7H>6H"});
+    ASSERT_TRUE(outcome && outcome->roundEnd);
+}
+
+// With six players the trump card is the last seat's sixth; the players are shown only its suit, so no view
+// (no bot's either) knows where it is.
+TEST(GameStart, WithSixPlayersNobodyIsToldWhereTheTrumpCardLies) {
+    Game game = Game::Create(11, {"a", "b", "c", "d", "e", "f"});
+    ASSERT_EQ(game.Hand(5).back(), game.Trump());
+    for (Seat viewer = 0; viewer < 5; ++viewer) {
+        const PlayerView view = game.ViewFor(viewer);
+        for (const CardSet known : view.knownCards) {
+            EXPECT_FALSE(known.Contains(game.Trump())) << "seat " << viewer;
+        }
+        EXPECT_TRUE(view.Unseen().Contains(game.Trump())) << "seat " << viewer;
+        EXPECT_FALSE(view.trumpInDeck);
+    }
 }
 
 TEST(GameAsking, AfterATakeTheAttackersAddCardsThenTheDefenderCollectsThemInLayingOrder) {
     Game game = Arrange({{"6H 7D 8H", "7H 9H 10H JH 8S", "6S 9S", "7S QD"}, "AD AC"});
-    const auto outcome = PlayAll(game, {"0 A 6H", "1 T", "2 A 6S"});
+    const auto outcome = PlayAll(game, {"0 A 6H", "1 T", "0 P", "2 A 6S", "0 P", "2 P", "3 P"});
     ASSERT_TRUE(outcome);
     ASSERT_TRUE(outcome->roundEnd);
     EXPECT_EQ(outcome->roundEnd->cases, RoundEndCase::Collect);
@@ -233,7 +271,7 @@ TEST(GameAsking, AfterATakeTheAttackersAddCardsThenTheDefenderCollectsThemInLayi
 
 TEST(GameRoundEnd, PlayersDrawMainAttackerFirstThenTheOtherAttackersAndTheDefenderLast) {
     Game game = Arrange({{"6H 10S JS QS KS AS", "7H 6S 7S 8S 9S 6D", "7D", "8H"}, "8D 9D 10D JD QC"});
-    const auto outcome = PlayAll(game, {"0 A 6H", "1 D 7H>6H", "2 P"});
+    const auto outcome = PlayAll(game, {"0 A 6H", "1 D 7H>6H", "0 P", "2 P", "3 P"});
     ASSERT_TRUE(outcome);
     ASSERT_TRUE(outcome->roundEnd);
     EXPECT_EQ(outcome->roundEnd->cases, RoundEndCase::Bita);
@@ -255,8 +293,8 @@ TEST(GameRoundEnd, AfterBitaTheDefenderAttacksAndAfterCollectThePlayerAfterIt) {
         Turn next;
     };
     const Case cases[] = {
-        {{"0 A 6H", "1 D 7H>6H", "2 P"}, Turn{1, {1, 3, 0}, 2, 15'000}},
-        {{"0 A 6H", "1 T"}, Turn{2, {2, 0, 1}, 3, 15'000}},
+        {{"0 A 6H", "1 D 7H>6H", "0 P", "2 P", "3 P"}, Turn{1, {1, 3, 0}, 2, 15'000}},
+        {{"0 A 6H", "1 T", "0 P", "2 P", "3 P"}, Turn{2, {2, 0, 1}, 3, 15'000}},
     };
     for (const Case& c : cases) {
         Game game = Arrange({{"6H 10S JS QS KS AS", "7H 6S 7S 8S 9S 6D", "7D", "8H"}, "8D 9D 10D JD QC"});
@@ -318,9 +356,8 @@ TEST(GameStart, DealsSixEachAndPutsTheNextCardUnderTheDeckAsTrump) {
                 EXPECT_EQ(deck.back(), game.Trump());
                 EXPECT_TRUE(game.Deck().trumpInDeck);
             } else {
-                // Six players take the whole deck: the last card dealt shows the trump.
+                // Six players take the whole deck: the last card dealt names the trump suit.
                 EXPECT_EQ(game.Hand(5).back(), game.Trump());
-                EXPECT_TRUE(game.ViewFor(0).knownCards[5].Contains(game.Trump()));
             }
             EXPECT_EQ(game.CurrentTurn()->nextUser, lowestHolder);
             EXPECT_EQ(game.InitialDeal().draws.size(), static_cast<std::size_t>(players));
@@ -345,7 +382,7 @@ TEST(GameFinish, WithTheDeckEmptyPlayersWhoRunOutLeaveWithTheirPositions) {
     const Case cases[] = {
         {"one runs out",
          {{"6H", "7H 8C", "9S 10S"}, "", "6S"},
-         {"0 A 6H", "1 D 7H>6H"},
+         {"0 A 6H", "1 D 7H>6H", "2 P"},
          {{0, 1}},
          {1, 0, 0},
          false},
@@ -357,7 +394,7 @@ TEST(GameFinish, WithTheDeckEmptyPlayersWhoRunOutLeaveWithTheirPositions) {
          true},
         {"the last two run out together",
          {{"6H", "7H 8C", "9S"}, "", "6S"},
-         {"0 A 6H", "1 D 7H>6H", "1 A 8C", "2 D 9S>8C"},
+         {"0 A 6H", "1 D 7H>6H", "2 P", "1 A 8C", "2 D 9S>8C"},
          {{1, 2}, {2, 2}},
          {1, 2, 2},
          true},
@@ -369,7 +406,7 @@ TEST(GameFinish, WithTheDeckEmptyPlayersWhoRunOutLeaveWithTheirPositions) {
          true},
         {"nobody leaves while the deck lasts",
          {{"6H", "7H 8C", "9S 10S"}, "JD 6S"},
-         {"0 A 6H", "1 D 7H>6H"},
+         {"0 A 6H", "1 D 7H>6H", "2 P"},
          {},
          {0, 0, 0},
          false},
