@@ -38,10 +38,14 @@ using namespace cardroom;
 
 namespace {
 
-net::NetworkService& Service() {
+engine::MainThreadDispatcher& Dispatcher() {
     static engine::MainThreadDispatcher dispatcher;
+    return dispatcher;
+}
+
+net::NetworkService& Service() {
     static net::NetworkService service{
-        net::NetworkServiceOptions{"127.0.0.1", nullptr, {nullptr, nullptr, &dispatcher, {}, {}}, {}}};
+        net::NetworkServiceOptions{"127.0.0.1", nullptr, {nullptr, nullptr, &Dispatcher(), {}, {}}, {}}};
     return service;
 }
 
@@ -125,6 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string error;
             Touch(net::NetworkService::DecodeEventBody(publish->eventId, publish->rawData, error));
             Service().OnWebsocketEvent(publish->eventId, publish->channel, publish->rawData);
+            // The deliveries queued for the main thread run now: left queued they would pile up over the
+            // whole run (memory, and a slower fuzzer with every execution).
+            Dispatcher().Drain([](std::exception_ptr) {});
         }
     }
 
