@@ -128,7 +128,7 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
     json next = Find(9)->payload["nextUserData"];
     bool tableEmpty = true;
     std::size_t seen = 0;
-    int action = 0, actedAt = -1;
+    int action = 0, actedAt = -1, pendingAnswers = 0;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!Find(32) && std::chrono::steady_clock::now() < deadline) {
         PumpUntil([&] { return events.size() > seen; }, 200ms);
@@ -138,7 +138,10 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
                 next = e.payload["nextUserData"];
                 tableEmpty = !e.payload["roundEndData"].is_null();
                 action = e.payload["actionIndex"];
-            } else if (e.code == 5) {
+            } else if (e.code == 5 && --pendingAnswers == 0 && action == actedAt &&
+                       next.value("nextUser", "") == me) {
+                // The answer to the last request, and the turn is still the one it was asked for (the server
+                // may have passed for the player meanwhile).
                 const json move = ClientMove(e.payload["cards"], next, tableEmpty, me, room);
                 if (!move.is_null()) {
                     socket->PublishRoomChannel(move.dump());
@@ -147,6 +150,7 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
         }
         if (next.is_object() && next.value("nextUser", "") == me && actedAt != action) {
             actedAt = action;
+            ++pendingAnswers;
             socket->PublishUserChannel(
                 json{{"event", 10}, {"eventName", "userChannel.validCards"}, {"roomId", room}, {"userId", me}}
                     .dump());
