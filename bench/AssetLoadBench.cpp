@@ -1,5 +1,5 @@
 // What the gameplay scene's pictures cost: the time to load the assets of the label "Gameplay" (all of them, and
-// the pictures alone) into textures of the headless backend, and the texture memory the pictures take once
+// the pictures alone, and the pictures of large screens) into textures of the headless backend, and the texture memory the pictures take once
 // loaded (width x height x 4 bytes per texture, counters "texture_MiB" and "textures").
 //
 //   bench_assets                                   (CARDROOM_SOURCE_DIR or this file's folder finds assets/)
@@ -35,7 +35,7 @@ std::filesystem::path AssetsDir() {
 
 bool IsPicture(AssetType type) { return type == AssetType::Sprite || type == AssetType::SpriteAtlas; }
 
-void LoadGameplay(benchmark::State& state, bool picturesOnly) {
+void LoadGameplay(benchmark::State& state, bool picturesOnly, int pictureScale = 1) {
     World world;
     HeadlessBackend backend(world, {});
     auto audio = std::make_shared<RecordingAudioDevice>();
@@ -44,7 +44,9 @@ void LoadGameplay(benchmark::State& state, bool picturesOnly) {
     double textureBytes = 0;
     std::size_t textures = 0;
     for (auto _ : state) {
-        AssetCatalogue catalogue({&backend.Textures(), audio, &components, &world}, dispatcher);
+        AssetDecoders decoders{&backend.Textures(), audio, &components, &world};
+        decoders.pictureScale = pictureScale;
+        AssetCatalogue catalogue(decoders, dispatcher);
         if (!catalogue.LoadCatalogueFile(AssetsDir() / "catalogue.json")) {
             state.SkipWithError("no catalogue");
             return;
@@ -86,8 +88,10 @@ void LoadGameplay(benchmark::State& state, bool picturesOnly) {
 
 void BM_GameplayLabel(benchmark::State& state) { LoadGameplay(state, false); }
 void BM_GameplayPictures(benchmark::State& state) { LoadGameplay(state, true); }
+void BM_GameplayPictures2x(benchmark::State& state) { LoadGameplay(state, true, 2); }
 
 BENCHMARK(BM_GameplayLabel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GameplayPictures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameplayPictures2x)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

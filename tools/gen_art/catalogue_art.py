@@ -108,7 +108,7 @@ def chat():
         ("IconSmileys", 56, 56, lambda ids: ui.white_icon("Smileys", 56), "tab icon: smileys (white, tinted)"),
         ("IconPhrases", 56, 56, lambda ids: ui.white_icon("Phrases", 56), "tab icon: phrases (white, tinted)"),
         ("PhraseItem", 560, 72, lambda ids: ui.currency_plate(ids, 560, 72), "background of one phrase"),
-        ("SmileyCell", 128, 128, lambda ids: ui.tab(ids, False, 128, 128), "background of one smiley"),
+        ("SmileyCell", 128, 128, ui.smiley_cell, "background of one smiley"),
     ])
 
 

@@ -3,9 +3,10 @@
 
     python3 tools/gen_art/check.py [--assets DIR]
 
-Vector sources, atlas regions, deck data and the catalogue must be byte-identical. A PNG must be byte-identical
-or, where another version of the renderer or its fonts draws the same SVG slightly differently, differ in at most
-0.2 % of its pixels by more than 4 % in any channel (ImageMagick compare). Exits 1 naming every stale file.
+Vector sources, atlas regions, deck data and the catalogue must be byte-identical. A PNG is compared by its
+pixels (the committed ones are recompressed by optipng): at most 0.2 % of them may differ by more than 4 % in a
+channel, which leaves room for another version of the renderer or its fonts and nothing more. Exits 1 naming
+every stale file.
 """
 
 import argparse
@@ -15,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -50,20 +52,21 @@ def main():
             shutil.copy(os.path.join(assets, name), os.path.join(tmp, name))
         outputs = []
         for scale in (1, 2):
-            _, files = gen_art.build(tmp, scale, 4)
+            _, files = gen_art.build(tmp, scale, 4, optimise=False)
             outputs += files
-        for rel in outputs:
+        def verdict(rel):
             fresh, committed = os.path.join(tmp, rel), os.path.join(assets, rel)
             if not os.path.exists(committed):
-                stale.append(f"{rel}: missing (run tools/gen_art/gen_art.py)")
-            elif filecmp.cmp(fresh, committed, shallow=False):
-                continue
-            elif rel.endswith(".png"):
+                return f"{rel}: missing (run tools/gen_art/gen_art.py)"
+            if filecmp.cmp(fresh, committed, shallow=False):
+                return None
+            if rel.endswith(".png"):
                 close, why = pixels_close(fresh, committed)
-                if not close:
-                    stale.append(f"{rel}: {why}")
-            else:
-                stale.append(f"{rel}: differs from its source")
+                return None if close else f"{rel}: {why}"
+            return f"{rel}: differs from its source"
+
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            stale = [v for v in pool.map(verdict, outputs) if v]
     for line in stale:
         print("stale picture: " + line)
     if stale:

@@ -10,13 +10,15 @@ rasterises it with rsvg-convert:
 - assets/CardData.json, assets/CardData4.json: the deck data of the two-colour and the four-colour faces;
 - assets/catalogue.json: the entries of the atlases and deck data above are added or brought up to date; every
   other entry and the order of the file are kept.
---sheet FILE renders every picture labelled with its key into one PNG (ImageMagick montage) for review.
+--sheet FILE renders every picture of the catalogue labelled with its key into one PNG (ImageMagick montage)
+for review. PNGs are compressed losslessly with optipng when it is installed.
 The same sources give the same files on every run.
 """
 
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,6 +31,7 @@ import catalogue_art  # noqa: E402
 import deck  # noqa: E402
 
 PAD = 2
+OPTIPNG = shutil.which("optipng")
 DEMO_CARDS = ["AS", "KH", "QD", "JC", "10H", "7S", "back"]
 MAX_WIDTH = 2048
 
@@ -86,7 +89,7 @@ def file_base(key):
     return key.replace("/", "")
 
 
-def build(assets, scale, jobs):
+def build(assets, scale, jobs, optimise=True):
     src_dir = os.path.join(assets, "art-src")
     out_dir = os.path.join(assets, "sprites") if scale == 1 else os.path.join(assets, "sprites", "2x")
     os.makedirs(src_dir, exist_ok=True)
@@ -156,6 +159,9 @@ def build(assets, scale, jobs):
         zoom = item[2] if len(item) > 2 else scale
         os.makedirs(os.path.dirname(png), exist_ok=True)
         subprocess.run(["rsvg-convert", "--zoom", str(zoom), "-o", png, svg_file], check=True)
+        if optimise and OPTIPNG:
+            # Lossless: the same pixels in about a fifth fewer bytes.
+            subprocess.run([OPTIPNG, "-quiet", "-o2", "-strip", "all", png], check=True)
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(rasterise, work))
@@ -243,30 +249,35 @@ def card_data(four_colour):
     return data
 
 
-def contact_sheet(assets, atlases, sheet):
-    """Every picture cut from its atlas and labelled with its key, in one PNG."""
+def contact_sheet(assets, sheet):
+    """Every picture of the catalogue (sprites and atlas regions), labelled with its key, in one PNG."""
+    with open(os.path.join(assets, "catalogue.json"), encoding="utf-8") as f:
+        entries = json.load(f)["assets"]
     with tempfile.TemporaryDirectory() as tmp:
         tiles = []
-        for atlas in atlases:
-            base = file_base(atlas["key"])
-            png = os.path.join(assets, "sprites", base + ".png")
-            if atlas.get("single"):
-                s = atlas["sprites"][0]
-                regions = {s["name"]: {"rect": [0, 0, s["w"], s["h"]]}}
+        for key, entry in entries.items():
+            file = os.path.join(assets, entry["file"])
+            if entry["type"] == "sprite":
+                pictures = [(key, file, None)]
+            elif entry["type"] == "atlas":
+                with open(file, encoding="utf-8") as f:
+                    atlas = json.load(f)
+                png = os.path.join(os.path.dirname(file), atlas["texture"])
+                pictures = [(f"{key}/{name}", png, region["rect"]) for name, region in atlas["sprites"].items()]
             else:
-                with open(os.path.join(assets, "sprites", base + ".json"), encoding="utf-8") as f:
-                    regions = json.load(f)["sprites"]
-            for s in atlas["sprites"]:
-                x, y, w, h = regions[s["name"]]["rect"]
+                continue
+            for label, png, rect in pictures:
                 tile = os.path.join(tmp, f"{len(tiles):04d}.png")
-                subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", "200x200>",
-                                "-background", "#6f7a86", "-flatten", tile], check=True)
-                tiles.append((tile, atlas["key"] if atlas.get("single") else f'{atlas["key"]}/{s["name"]}'))
+                crop = ["-crop", "{2}x{3}+{0}+{1}".format(*rect), "+repage"] if rect else []
+                tiles.append((tile, label, [png] + crop + ["-resize", "200x200>", "-background", "#6f7a86",
+                                                          "-flatten", tile]))
+        with ThreadPoolExecutor(max_workers=8) as pool:
+            list(pool.map(lambda t: subprocess.run(["convert"] + t[2], check=True), tiles))
         args = ["montage"]
-        for tile, label in tiles:
+        for tile, label, _ in tiles:
             args += ["-label", label, tile]
         args += ["-tile", "12x", "-geometry", "200x200+6+6", "-pointsize", "13", "-background", "#3a4250",
-                 "-fill", "white", sheet]
+                 "-fill", "white", "-depth", "8", sheet]
         subprocess.run(args, check=True)
 
 
@@ -279,9 +290,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     args = parser.parse_args()
     assets = os.path.abspath(args.assets)
-    atlases, _ = build(assets, args.scale, args.jobs)
+    build(assets, args.scale, args.jobs)
     if args.sheet:
-        contact_sheet(assets, atlases, args.sheet)
+        contact_sheet(assets, args.sheet)
 
 
 if __name__ == "__main__":

@@ -235,6 +235,11 @@ def tab(ids, on, w=240, h=80):
     return g
 
 
+def smiley_cell(ids, size=128):
+    g = defs(linear(ids("c"), [(0, "#1A2438"), (1, "#141C2D")]))
+    return g + rect(4, 4, size - 8, size - 8, 20, fill=ids.url("c"), stroke="#3C4D72", stroke_width=2)
+
+
 def countdown(ids, n, size=180):
     c = size / 2
     g = defs(linear(ids("n"), [(0, WHITE), (1, "#FFE9A8")]), blur_filter(ids("s"), 4, 0, 5, 0.5))
