@@ -197,6 +197,8 @@ void CardView::Configure(engine::ComponentBuildContext& context) {
 
 void CardView::OnCreated() {
     _collider = GetNode().GetComponent<engine::BoxCollider2D>();
+    // A card is not tappable until the hand or the table makes it so, as after a reset.
+    SetColliderEnabled(false);
     _pointerEvents = GetNode().GetComponent<engine::PointerEvents>();
     if (_pointerEvents == nullptr) {
         _pointerEvents = &GetNode().AddComponent<engine::PointerEvents>();
