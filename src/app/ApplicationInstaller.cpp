@@ -16,6 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/transport/Transport.h"
 #include "lobby/SoundManager.h"
+#include "lobby/settings/DeckFaceSetting.h"
 #include "match/InGameModel.h"
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
@@ -88,6 +89,11 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             return manager;
         })
         .As<ui::ISoundManager>();
+    // The card faces: a setting of this device, in a store file of its own.
+    c.Bind<lobby::DeckFaceSetting>().FromFactory([](engine::Context&) {
+        return std::make_shared<lobby::DeckFaceSetting>(std::make_shared<engine::KeyValueStore>(
+            engine::DataDirectory::Path() / lobby::DeckFaceSetting::FILE_NAME));
+    });
     if (transport != nullptr) {
         // The profile picture is fetched with it.
         c.Bind<platform::IHttpClient>().FromInstance(transport->Http());

@@ -4,6 +4,7 @@
 #include "shell/LogoAnimation.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "gameplay/cards/CardComponents.h"
+#include "lobby/LobbyComponents.h"
 #include "lobby/LocalizedText.h"
 #include "lobby/SoundManager.h"
 #include "session/ui/SessionComponents.h"
@@ -21,6 +22,7 @@ engine::ComponentRegistry ClientComponents() {
     ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
     session::RegisterSessionComponents(registry);
     gameplay::RegisterCardComponents(registry);
+    lobby::RegisterLobbyComponents(registry);
     return registry;
 }
 

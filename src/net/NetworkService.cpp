@@ -133,6 +133,10 @@ void NetworkService::ClearEventStream() {
     }
 }
 
+void NetworkService::ClearEventStream(WebsocketHandlingEvents code) {
+    EventStreamOf(code).SetValue(nullptr);
+}
+
 engine::Subscription NetworkService::OnSocketAuthenticated(std::function<void()> handler) {
     if (!handler) {
         return {};

@@ -44,6 +44,8 @@ public:
 
     // Sets every stream to none.
     void ClearEventStream();
+    // Sets the stream of one code to none.
+    void ClearEventStream(WebsocketHandlingEvents code);
 
     // Called on the main thread after the socket's start-up exchange.
     engine::Subscription OnSocketAuthenticated(std::function<void()> handler);

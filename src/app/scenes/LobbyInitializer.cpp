@@ -1,24 +1,70 @@
 #include "app/scenes/LobbyInitializer.h"
 
 #include "shell/LoadingProgressView.h"
+#include "log/Lumbermill.h"
+#include "lobby/LocalizationController.h"
+#include "lobby/hud/HudController.h"
+#include "lobby/screen/LobbyController.h"
+#include "match/RoomService.h"
+#include "session/SessionService.h"
+#include "ui/IWindowManager.h"
 
 namespace cardroom::app {
 
-LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services)
-    : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services) {
+namespace {
+
+std::string Localized(const std::string& key, const std::string& fallback) {
+    try {
+        return lobby::LocalizationController::GetLocalizedTextByKey(key);
+    } catch (const lobby::LocalizationError&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
+                                   session::SessionService& sessionService, ui::IWindowManager& windowManager)
+    : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services), _roomService(roomService),
+      _sessionService(sessionService), _windowManager(windowManager) {
 }
 
 void LobbyInitializer::OnInitialize() {
+    _subscriptions += _roomService.OnGotRooms([this] { OnRoomsDone(); });
+    _subscriptions += _roomService.OnFailedToGetRooms([this] {
+        log::Lumbermill::LogError("The room catalogue could not be fetched; the lobby opens without tables");
+        OnRoomsDone();
+    });
     LoadSceneAssets();
 }
 
 void LobbyInitializer::OnSceneAssetsLoaded() {
     shell::SceneInitializer::OnSceneAssetsLoaded();
+    // The store's items come first; until the store is bound the step passes at once.
+    OnGotStoreItems();
+}
+
+void LobbyInitializer::OnGotStoreItems() {
+    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f, Localized("loading.store", "Initializing Store"));
+    // The video availability and the wheel data are asked for here once their services are bound.
+    _roomService.GetRooms();
+}
+
+void LobbyInitializer::OnRoomsDone() {
+    if (_roomsDone) {
+        return;
+    }
+    _roomsDone = true;
+    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f, Localized("loading.rooms", "Getting Rooms"));
     // The bar and its logo may still be playing when this scene has already ended.
     _loadingProgress.Hide(WhileSceneLives([this] { ShowLobby(); }));
 }
 
 void LobbyInitializer::ShowLobby() {
+    _sessionService.UpdateUser();
+    _windowManager.Open<lobby::HudController>();
+    // The offers are checked here, once the lobby screen is up, when the offer service is bound.
+    _windowManager.Open<lobby::LobbyController>();
     _subscriptions.Dispose();
 }
 

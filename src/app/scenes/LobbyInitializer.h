@@ -1,17 +1,24 @@
 #pragma once
 
+#include "match/RoomService.h"
+#include "session/SessionService.h"
+#include "ui/IWindowManager.h"
 #include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 
+
 namespace cardroom::app {
 
 // The lobby scene: loads its assets, fetches what the lobby shows (store items, video availability, wheel
-// data, rooms; each step moves the bar), then hides the loading view and shows the HUD and the lobby screen.
+// data, rooms; each step moves the bar), then hides the loading view, refreshes the profile and shows the
+// HUD and the lobby screen. A fetch that fails is logged and the lobby opens with what it has: without the
+// room catalogue it offers no table until the next visit.
 class LobbyInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const shell::SceneAssetServices&);
-    explicit LobbyInitializer(const shell::SceneAssetServices& services);
+    CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&, ui::IWindowManager&);
+    LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
+                     session::SessionService& sessionService, ui::IWindowManager& windowManager);
 
 protected:
     void OnInitialize() override;
@@ -19,9 +26,15 @@ protected:
     void OnDispose() override;
 
 private:
+    void OnGotStoreItems();
+    void OnRoomsDone();
     void ShowLobby();
 
+    match::RoomService& _roomService;
+    session::SessionService& _sessionService;
+    ui::IWindowManager& _windowManager;
     engine::DisposableGroup _subscriptions;
+    bool _roomsDone = false;
 };
 
 } // namespace cardroom::app

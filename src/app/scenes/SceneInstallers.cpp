@@ -14,6 +14,7 @@
 #include "engine/settings/Settings.h"
 #include "gameplay/cards/CardPool.h"
 #include "gameplay/table/TableController.h"
+#include "lobby/LobbyComponents.h"
 #include "match/ConnectionChecker.h"
 #include "match/GameService.h"
 #include "match/GameplayModel.h"
@@ -37,10 +38,11 @@ void InstallLoadingScene(engine::Context& context, engine::Scene& scene, engine:
     context.Bind<LoadingInitializer>().NonLazy();
 }
 
-// The view framework, (the wheel service, the lobby model), the initializer, (the store item factory, the
-// notification, level-up, ad and offer bindings).
+// The view framework, (the wheel service,) the lobby model with the lobby's not-enough answers, the
+// initializer, (the store item factory, the notification, level-up, ad and offer bindings).
 void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     ui::InstallViewFramework(context, scene, resources);
+    lobby::InstallLobbyBindings(context);
     context.Bind<LobbyInitializer>().NonLazy();
 }
 

@@ -24,10 +24,21 @@ using match::PlayedCardType;
 // network service without a connection whose card stream the test sets.
 class SoundManagerTest : public ::testing::Test {
 protected:
+    // The sounds of a label (its views need a component registry this test does not have).
+    std::vector<engine::AssetLocation> SoundsOf(const std::string& label) {
+        std::vector<engine::AssetLocation> sounds;
+        for (const auto& location : catalogue.Locations(label)) {
+            if (location.primaryKey.rfind("Sounds/", 0) == 0 || location.primaryKey.rfind("Clips/", 0) == 0) {
+                sounds.push_back(location);
+            }
+        }
+        return sounds;
+    }
+
     SoundManagerTest() {
         catalogue.LoadCatalogueFile(std::filesystem::path(CARDROOM_SOURCE_DIR) / "assets" / "catalogue.json");
-        assets.LoadAssetsAsync(catalogue.Locations("Gameplay"), {}, {});
-        assets.LoadAssetsAsync(catalogue.Locations("Lobby"), {}, {});
+        assets.LoadAssetsAsync(SoundsOf("Gameplay"), {}, {});
+        assets.LoadAssetsAsync(SoundsOf("Lobby"), {}, {});
         Settle();
         manager = &world.CreateNode("SoundManager").AddComponent<SoundManager>();
         manager->SetSources(music, effects);
