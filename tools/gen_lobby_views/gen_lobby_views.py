@@ -361,7 +361,7 @@ def options_view():
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     views = os.path.join(assets, "views")
-    for name, tree in [("LobbyScreen", lobby_screen()), ("Hud", hud()), ("SettingsPopup", settings_popup()),
+    for name, tree in [("LobbyScreen", lobby_screen()), ("HudView", hud()), ("SettingsPopup", settings_popup()),
                        ("ProfilePopup", profile_popup()), ("MessagePopup", message_popup()),
                        ("OptionsView", options_view())]:
         with open(os.path.join(views, name + ".json"), "w", encoding="utf-8") as out:

@@ -151,7 +151,7 @@ TEST_F(SoundManagerTest, ASoundThatIsNotLoadedYetIsSkippedAndTheNextOneLoadedPla
     EXPECT_NO_THROW(LayCard(PlayedCardType::Attack));
     EXPECT_EQ(effects.Clip(), nullptr);
 
-    assets.LoadAssetsAsync(catalogue.Locations("Gameplay"), {}, {});
+    assets.LoadAssetsAsync(SoundsOf("Gameplay"), {}, {});
     Settle();
     LayCard(PlayedCardType::Attack);
     EXPECT_TRUE(IsCardTake(effects.Clip()));
