@@ -141,13 +141,13 @@ TEST_F(HudAndPopups, TheCardFacesAreKeptOnThisDeviceOnly) {
 TEST_F(HudAndPopups, TheTestGoldButtonIsThereInDevelopmentBuildsOnly) {
     Begin();
     for (bool development : {true, false}) {
-        log::Lumbermill::OverrideDebugBuild(development);
+        log::Lumbermill::SetDebugBuild(development);
         engine::Node* popup = catalogue.InstantiateNow("SettingsPopup", {});
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->Find("Panel/GetCoins")->ActiveSelf(), development);
         popup->Destroy();
     }
-    log::Lumbermill::OverrideDebugBuild(std::nullopt);
+    log::Lumbermill::SetDebugBuild(false);
 }
 
 TEST_F(HudAndPopups, TheProfileShowsTheWinRateInWholePercentAndTheLevelProgressClamped) {
