@@ -4,10 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/AssetManager.h"
-#include "shell/LoadingProgressView.h"
-#include "shell/SceneInitializer.h"
-#include "shell/SceneLoader.h"
+#include "app/LanguageMemory.h"
 #include "engine/assets/Resources.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/process/ApplicationEvents.h"
@@ -15,6 +12,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/transport/Transport.h"
+#include "lobby/LocalizationController.h"
 #include "lobby/SoundManager.h"
 #include "lobby/settings/DeckFaceSetting.h"
 #include "match/InGameModel.h"
@@ -26,6 +24,10 @@
 #include "session/ProfileModel.h"
 #include "session/SessionInstaller.h"
 #include "session/SettingsModel.h"
+#include "shell/AssetManager.h"
+#include "shell/LoadingProgressView.h"
+#include "shell/SceneInitializer.h"
+#include "shell/SceneLoader.h"
 
 namespace cardroom::app {
 
@@ -53,19 +55,24 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
         })
         .NonLazy();
     c.Bind<shell::LoadingProgressView>().FromFactory([](engine::Context& context) {
-        auto view = InstantiateResource<shell::LoadingProgressView>(context.Resolve<engine::Resources>(),
-                                                             shell::LoadingProgressView::RESOURCE_PATH);
+        auto view = InstantiateResource<shell::LoadingProgressView>(
+            context.Resolve<engine::Resources>(), shell::LoadingProgressView::RESOURCE_PATH);
         view->Construct(context.Resolve<ui::ISoundManager>(), context.Resolve<engine::FrameLoop>());
         return view;
     });
     c.Bind<shell::SceneLoader>().As<shell::ISceneLoader>().NonLazy();
+    // One store of the device's preferences: two objects writing the same file would undo each other's keys.
+    c.Bind<engine::KeyValueStore>()
+        .FromInstance(std::make_shared<engine::KeyValueStore>(engine::DataDirectory::Path() /
+                                                              engine::KeyValueStore::kFileName))
+        .As<platform::IKeyValueStore>();
+    c.Bind<LanguageMemory>().NonLazy();
     c.Bind<net::NetworkService>()
         .FromFactory([settings = settings, transport = transport](engine::Context& context) {
             net::NetworkServiceOptions options;
             const auto& server = settings.server;
             options.host = server.port == 443 ? server.host : server.host + ":" + std::to_string(server.port);
-            auto preferences = std::make_shared<engine::KeyValueStore>(engine::DataDirectory::Path() /
-                                                                       engine::KeyValueStore::kFileName);
+            auto preferences = context.ResolveShared<platform::IKeyValueStore>();
             auto keys = std::make_shared<engine::SecretBoxKeyStore>(engine::DataDirectory::Path() /
                                                                     engine::SecretBoxKeyStore::FileName);
             options.websocket.authTokens = std::make_shared<net::WebsocketAuthTokenStore>(preferences, keys);
@@ -84,7 +91,8 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             auto manager = InstantiateResource<lobby::SoundManager>(context.Resolve<engine::Resources>(),
                                                                     lobby::SoundManager::RESOURCE_PATH);
             manager->Construct(context.Resolve<session::ISettingsModel>(),
-                               context.Resolve<net::NetworkService>(), context.Resolve<shell::AssetManager>());
+                               context.Resolve<net::NetworkService>(),
+                               context.Resolve<shell::AssetManager>());
             manager->Start();
             return manager;
         })
@@ -103,7 +111,10 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
     c.Bind<shell::SceneAssetServices>().FromFactory([](engine::Context& context) {
         return std::make_shared<shell::SceneAssetServices>(shell::SceneAssetServices{
             context.Resolve<shell::LoadingProgressView>(), context.Resolve<shell::AssetManager>(),
-            context.Resolve<platform::IAssetCatalogue>(), context.Resolve<engine::Resources>()});
+            context.Resolve<platform::IAssetCatalogue>(), context.Resolve<engine::Resources>(),
+            [](const std::string& key) {
+                return lobby::LocalizationController::GetLocalizedTextOrKey(key);
+            }});
     });
 }
 

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "log/Lumbermill.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/reactive/Subject.h"
 #include "lobby/LocalizationConfig.h"
-#include "engine/assets/AssetTypes.h"
+#include "log/Lumbermill.h"
 #include "platform/AssetCatalogue.h"
 
 namespace cardroom::lobby {
@@ -156,6 +156,14 @@ session::LocalizationLanguage LocalizationController::Language() {
 
 bool LocalizationController::HasTable() {
     return TheState().table.has_value();
+}
+
+std::string LocalizationController::GetLocalizedTextOrKey(const std::string& key) {
+    try {
+        return GetLocalizedTextByKey(key);
+    } catch (const LocalizationError&) {
+        return key;
+    }
 }
 
 engine::Observable<session::LocalizationLanguage> LocalizationController::OnLocalizationChanged() {

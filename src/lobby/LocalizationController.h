@@ -38,6 +38,9 @@ public:
 
     // Throws LocalizationError "No Localization by key <key> for <language> language.".
     static std::string GetLocalizedTextByKey(const std::string& key);
+    // The same, for texts the program sets itself: a key the table lacks (or no table yet) gives the key,
+    // which the localization check of the views then reports, instead of a fixed English text.
+    static std::string GetLocalizedTextOrKey(const std::string& key);
     // Delivers the localized picture of `key` once it has loaded. Throws LocalizationError for a missing key;
     // a picture that cannot be loaded is logged and calls nothing.
     static void GetLocalizedSpriteByKey(const std::string& key,

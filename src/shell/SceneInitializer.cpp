@@ -13,7 +13,7 @@ SceneInitializer::SceneInitializer(SceneType sceneType, float assetsLoadingProgr
                                    const SceneAssetServices& services)
     : _loadingProgress(services.loadingProgress), _assetManager(services.assetManager), _sceneType(sceneType),
       _assetsLoadingProgressAmount(assetsLoadingProgressAmount), _catalogue(services.catalogue),
-      _resources(services.resources) {
+      _resources(services.resources), _localizedText(services.localizedText) {
 }
 
 SceneInitializer::~SceneInitializer() {
@@ -43,6 +43,10 @@ std::optional<SceneLabelReference> SceneInitializer::GetLabelReference() {
     return SceneLabelReferences::Load(_resources).Get(_sceneType);
 }
 
+std::string SceneInitializer::LoadingAssetsMessage() const {
+    return _localizedText ? _localizedText(LOADING_ASSETS_KEY) : std::string();
+}
+
 void SceneInitializer::LoadSceneAssets() {
     _labelReference = GetLabelReference();
     if (!_labelReference) {
@@ -62,7 +66,7 @@ void SceneInitializer::LoadSceneAssets() {
                 _locations,
                 [this, alive, perAsset](const engine::Asset&) {
                     if (alive.Alive() && _sceneType != SceneType::Preloading) {
-                        _loadingProgress.Increment(perAsset, "Loading Assets..");
+                        _loadingProgress.Increment(perAsset, LoadingAssetsMessage());
                     }
                 },
                 [this, alive] {

@@ -3,15 +3,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Lifetime.h"
-#include "shell/SceneLabelReference.h"
-#include "shell/SceneType.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Observable.h"
 #include "engine/reactive/Subject.h"
+#include "shell/SceneLabelReference.h"
+#include "shell/SceneType.h"
 
 namespace cardroom::engine {
 class Resources;
@@ -31,6 +32,9 @@ struct SceneAssetServices {
     AssetManager& assetManager;
     platform::IAssetCatalogue& catalogue;
     engine::Resources& resources;
+    // The player's text for a localization key (the composition root looks it up in the current table); the
+    // loading bar's messages are shown through it.
+    std::function<std::string(const std::string& key)> localizedText;
 };
 
 // The start-up object of one scene: it loads the assets of the scene's label (spreading the scene's share of
@@ -38,6 +42,9 @@ struct SceneAssetServices {
 // loaded and this one does not need, and then announces the scene as ready. Main thread only.
 class SceneInitializer : public engine::IInitializable, public engine::IDisposable {
 public:
+    // The loading bar's message while a scene's assets load.
+    static constexpr const char* LOADING_ASSETS_KEY = "loading.assets";
+
     SceneInitializer(SceneType sceneType, float assetsLoadingProgressAmount,
                      const SceneAssetServices& services);
     ~SceneInitializer() override;
@@ -75,10 +82,12 @@ protected:
 
 private:
     static engine::Subject<SceneType>& SceneReadySubject();
+    std::string LoadingAssetsMessage() const;
 
     platform::IAssetCatalogue& _catalogue;
     engine::Resources& _resources;
     engine::Lifetime _lifetime;
+    std::function<std::string(const std::string&)> _localizedText;
 };
 
 } // namespace cardroom::shell

@@ -1,7 +1,6 @@
 #include "app/scenes/SceneInstallers.h"
 
-#include "shell/AssetManager.h"
-#include "shell/ISceneLoader.h"
+#include "app/LanguageMemory.h"
 #include "app/scenes/GameplayInitializer.h"
 #include "app/scenes/LoadingInitializer.h"
 #include "app/scenes/LobbyInitializer.h"
@@ -23,6 +22,8 @@
 #include "session/ISettingsModel.h"
 #include "session/ui/LoadingSceneInstaller.h"
 #include "session/ui/SignInCoordinator.h"
+#include "shell/AssetManager.h"
+#include "shell/ISceneLoader.h"
 #include "ui/ViewFrameworkInstaller.h"
 
 namespace cardroom::app {
@@ -47,8 +48,8 @@ void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::R
 }
 
 // The view framework, (the messaging model,) the gameplay model, the game service, the card pool, the table
-// controller, the initializer, (the store item factory,) the connection checker. The scene itself is bound for
-// the objects that place nodes in it (the cards' containers).
+// controller, the initializer, (the store item factory,) the connection checker. The scene itself is bound
+// for the objects that place nodes in it (the cards' containers).
 void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     context.Bind<engine::Scene>().FromInstance(scene);
     ui::InstallViewFramework(context, scene, resources);

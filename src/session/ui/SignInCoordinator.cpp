@@ -27,13 +27,8 @@ using log::Lumbermill;
 
 namespace {
 
-// The current table's text, or `fallback` while the table lacks the key.
-std::string Localized(const std::string& key, const std::string& fallback) {
-    try {
-        return lobby::LocalizationController::GetLocalizedTextByKey(key);
-    } catch (const lobby::LocalizationError&) {
-        return fallback;
-    }
+std::string Localized(const std::string& key) {
+    return lobby::LocalizationController::GetLocalizedTextOrKey(key);
 }
 
 std::string ReplaceArgument(std::string text, const std::string& argument) {
@@ -120,7 +115,7 @@ void SignInCoordinator::OnStoredSignInEnded(bool succeeded, const SignedInEventA
         return;
     }
     _state = State::Authorizing;
-    _loadingProgress.SetMessage(Localized("loading.signing_in", "Signing In."));
+    _loadingProgress.SetMessage(Localized("loading.signing_in"));
     _sessionService.Authorize(args.SignInType, args.AccessToken, args.UserId, args.Username, args.ImageUrl);
 }
 
@@ -138,8 +133,7 @@ void SignInCoordinator::OnAuthorized(const net::AuthenticateResponseBody& respon
     _profileModel.Initialize(response);
     _settingsModel.Initialize(response.settings);
     _networkService.ConnectWebsocket(_profileModel.Jwt());
-    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.2f,
-                                 Localized("loading.signing_in", "Signing In."));
+    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.2f, Localized("loading.signing_in"));
 }
 
 void SignInCoordinator::OnFailedToAuthorize() {
@@ -158,9 +152,8 @@ void SignInCoordinator::WaitForServer() {
     _retryDelay = std::min(_retryDelay * 2, LONGEST_RETRY_DELAY);
     auto showCountdown = [this, delay](int tick) {
         const auto left = std::max<long long>(delay.count() - tick, 1);
-        _loadingProgress.SetMessage(ReplaceArgument(
-            Localized("loading.server_unreachable", "The server cannot be reached. Trying again in {0} s…"),
-            std::to_string(left)));
+        _loadingProgress.SetMessage(
+            ReplaceArgument(Localized("loading.server_unreachable"), std::to_string(left)));
     };
     showCountdown(0);
     _countdown = _timers.Every(
@@ -171,7 +164,7 @@ void SignInCoordinator::WaitForServer() {
         // The last successful sign-in is stored before its success is raised, so it is the one to send again.
         const SignedInEventArgs args = _signInDataMapper.Data().ToSignedInEventArgs();
         _state = State::Authorizing;
-        _loadingProgress.SetMessage(Localized("loading.connecting", "Connecting to the server…"));
+        _loadingProgress.SetMessage(Localized("loading.connecting"));
         _sessionService.Authorize(args.SignInType, args.AccessToken, args.UserId, args.Username,
                                   args.ImageUrl);
     });
@@ -179,8 +172,7 @@ void SignInCoordinator::WaitForServer() {
 
 void SignInCoordinator::ShowFailure() {
     _state = State::Failed;
-    _loadingProgress.SetMessage(
-        Localized("loading.sign_in_failed", "Could not sign in. Check your connection and try again."));
+    _loadingProgress.SetMessage(Localized("loading.sign_in_failed"));
     EnsureRetryPanel();
     if (_retryPanel != nullptr) {
         _retryPanel->Show();

@@ -47,7 +47,7 @@ TEST_F(SceneFlow, ThePreloadingSceneStartsLocalizationAndMovesOnToLoadingWithThe
     loop.RunFor(engine::Seconds(3.0));
     EXPECT_EQ(ActiveScene(), "Loading");
     EXPECT_TRUE(Bar().IsActive());
-    EXPECT_EQ(Bar().Message(), "Loading Assets..");
+    EXPECT_EQ(Bar().Message(), lobby::LocalizationController::GetLocalizedTextByKey("loading.assets"));
     auto& model = application->ApplicationContext().Resolve<match::InGameModel>();
     EXPECT_EQ(model.CurrentScene(), "Loading");
     EXPECT_EQ(model.PreviousScene(), "Preloading");
