@@ -70,7 +70,7 @@ def table():
 
 def seats():
     items = [(f"Avatar/{i}", 160, 160, lambda ids, c=c: ui.avatar_disc(ids, c),
-              "default picture: a disc of colour (hash of the name mod 8) under the initials drawn as text")
+              "default picture of a player: the disc ui::DefaultAvatar::SpriteKey(name) under DefaultAvatar::Initials(name) drawn as text")
              for i, c in enumerate(ui.AVATAR_COLOURS)]
     items += [
         ("Frame", 184, 184, lambda ids: ui.seat_frame(ids), "seat frame round the 160 px picture"),

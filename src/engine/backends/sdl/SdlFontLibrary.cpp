@@ -6,33 +6,9 @@
 #include <SDL_ttf.h>
 
 #include "engine/log/Log.h"
+#include "engine/render/Utf8.h"
 
 namespace cardroom::engine {
-
-namespace {
-
-// The next code point of UTF-8 text and its length in bytes; a malformed byte counts as one character U+FFFD.
-std::pair<char32_t, std::size_t> NextCodePoint(std::string_view text, std::size_t at) {
-    const auto b0 = static_cast<unsigned char>(text[at]);
-    const std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || at + length > text.size()) {
-        return {U'\uFFFD', 1};
-    }
-    if (length == 1) {
-        return {b0, 1};
-    }
-    char32_t cp = b0 & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[at + i]);
-        if ((b & 0xC0) != 0x80) {
-            return {U'\uFFFD', 1};
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return {cp, length};
-}
-
-} // namespace
 
 SdlFontLibrary::SdlFontLibrary(std::string fontPath, std::string fallbackPath)
     : _fontPath(std::move(fontPath)), _fallbackPath(std::move(fallbackPath)) {
@@ -83,7 +59,7 @@ TTF_Font* SdlFontLibrary::FallbackAt(int pixelSize) {
     return font;
 }
 
-std::vector<SdlFontLibrary::Run> SdlFontLibrary::Runs(std::string_view utf8, int pixelSize) {
+std::vector<SdlFontLibrary::Run> SdlFontLibrary::Runs(std::string_view text, int pixelSize) {
     std::vector<Run> runs;
     TTF_Font* font = FontAt(pixelSize);
     if (font == nullptr) {
@@ -91,8 +67,8 @@ std::vector<SdlFontLibrary::Run> SdlFontLibrary::Runs(std::string_view utf8, int
     }
     TTF_Font* fallback = nullptr;
     bool fallbackOpened = false;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto [cp, length] = NextCodePoint(utf8, at);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [cp, length] = utf8::Decode(text, at);
         TTF_Font* drawer = font;
         if (cp > 0x7F && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) == 0) {
             if (!fallbackOpened) {
@@ -106,7 +82,7 @@ std::vector<SdlFontLibrary::Run> SdlFontLibrary::Runs(std::string_view utf8, int
         if (runs.empty() || runs.back().font != drawer) {
             runs.push_back({drawer, {}});
         }
-        runs.back().text.append(utf8.substr(at, length));
+        runs.back().text.append(text.substr(at, length));
         at += length;
     }
     return runs;

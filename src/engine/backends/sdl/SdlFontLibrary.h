@@ -39,7 +39,7 @@ private:
     TTF_Font* FontAt(int pixelSize);
     TTF_Font* FallbackAt(int pixelSize);
     // The text cut into pieces that one font draws: the main font wherever it has the glyph.
-    std::vector<Run> Runs(std::string_view utf8, int pixelSize);
+    std::vector<Run> Runs(std::string_view text, int pixelSize);
 
     std::string _fontPath;
     std::string _fallbackPath;
