@@ -348,6 +348,13 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
             }
             atlas.sprites.emplace(name, std::move(sprite));
         }
+        // The parsed object is sorted by name; the file's own order comes from a second, ordered reading.
+        const auto ordered = json::Ordered::parse(*text, nullptr, false);
+        if (ordered.is_object() && ordered.contains("sprites") && ordered["sprites"].is_object()) {
+            for (const auto& [name, region] : ordered["sprites"].items()) {
+                atlas.order.push_back(name);
+            }
+        }
         return make(std::move(atlas));
     }
     }

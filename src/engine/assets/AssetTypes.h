@@ -46,6 +46,8 @@ struct AssetLocation {
 // Named regions of one texture.
 struct SpriteAtlas {
     std::map<std::string, Sprite, std::less<>> sprites;
+    // The names in the order the atlas file lists them (the order a panel of its pictures shows them in).
+    std::vector<std::string> order;
     const Sprite* Find(std::string_view name) const {
         auto it = sprites.find(name);
         return it == sprites.end() ? nullptr : &it->second;

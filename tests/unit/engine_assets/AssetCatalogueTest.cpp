@@ -120,6 +120,16 @@ TEST_F(AssetCatalogueTest, AFailedLoadReachesItsHandlerAndLeavesNothingLoaded) {
     }
 }
 
+TEST_F(AssetCatalogueTest, AnAtlasKeepsTheOrderOfItsFile) {
+    Write("sprites/Faces.json", R"({"texture": "smileys.png", "sprites": {"Wink": {"rect": [64, 0, 64, 64]},
+        "Angry": {"rect": [0, 0, 64, 64]}, "Smile": {"rect": [0, 0, 64, 64]}}})");
+    ASSERT_TRUE(catalogue.LoadCatalogueText(R"({"assets": {"Faces": {"file": "sprites/Faces.json", "type": "atlas"}}})",
+                                            folder.Path()));
+    auto handle = catalogue.LoadNow("Faces");
+    ASSERT_TRUE(handle.IsValid()) << handle.Error();
+    EXPECT_EQ(handle->GetAtlas()->order, (std::vector<std::string>{"Wink", "Angry", "Smile"}));
+}
+
 TEST_F(AssetCatalogueTest, LargeScreensTakeThe2xCopyOfAPictureWhereThereIsOneAtTheSameWorldSize) {
     // The back has a 2x copy; the atlas has one with its own pixels per unit for one region.
     Write("sprites/2x/Back.png", PngHeader(360, 500));
