@@ -174,7 +174,7 @@ def lobby():
         ("Size/Small", 240, 180, lambda ids: economy.table_icon(ids, "Small"), "table-size tile picture"),
         ("Size/Medium", 240, 180, lambda ids: economy.table_icon(ids, "Medium"), "table-size tile picture"),
         ("Size/Big", 240, 180, lambda ids: economy.table_icon(ids, "Big"), "table-size tile picture"),
-        ("Size/Bonus", 240, 180, lambda ids: economy.game_icon(ids, "Bonus"), "table-size tile picture: bonus"),
+        ("Size/Bonus", 240, 180, economy.bonus_size_icon, "table-size tile picture: bonus"),
         ("Size/Locked", 240, 180, economy.size_locked, "table size above the player's level"),
         ("SizeButton", 360, 440, lambda ids: economy.lobby_button_bg(ids, False, 360, 440), "table-size tile"),
         ("Lock", 96, 96, lambda ids: economy.lock_picture(ids, 96), "lock"),

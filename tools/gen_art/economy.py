@@ -68,6 +68,12 @@ def table_icon(ids, size_name, w=240, h=180):
     return g
 
 
+def bonus_size_icon(ids, w=240, h=180):
+    # The bonus game's picture fitted into a table-size tile's picture box.
+    s = h / 220
+    return group(game_icon(ids, "Bonus"), transform=f"translate({fmt((w - 260 * s) / 2)} 0) scale({fmt(s)})")
+
+
 def size_locked(ids, w=240, h=180):
     g = table_icon(ids, "Medium", w, h)
     g += rect(0, 0, w, h, 20, fill="#0B1120", fill_opacity="0.55")
@@ -102,8 +108,11 @@ def store_card(ids, best=False, w=300, h=380):
     g = ui.panel(ids, w, h, 22)
     g += rect(26, 28, w - 52, h * 0.5, 16, fill="#0E1526", fill_opacity="0.45")
     if best:
-        g += path(f"M{w - 120} 8 L{w - 10} 8 L{w - 10} 118 Z", fill=RED)
-        g += path(star_points(w - 40, 40, 17, 8), fill=GOLD_LIGHT)
+        # A corner band inside the card's rounded outline.
+        g += defs(f'<clipPath id="{ids("clip")}">{rect(10, 8, w - 20, h - 22, 22)}</clipPath>')
+        corner = path(f"M{w - 120} 8 L{w - 10} 8 L{w - 10} 118 Z", fill=RED)
+        corner += path(star_points(w - 40, 40, 17, 8), fill=GOLD_LIGHT)
+        g += group(corner, clip_path=ids.url("clip"))
     return g
 
 
