@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,33 @@ constexpr std::uint64_t kTextCacheFrames = 300;
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A text texture is drawn texel for texel. The layout places an upright run at fractional screen positions
+// (centred texts, canvas scales such as 768/1080), and its measured width can differ from the rasterised
+// width by a pixel: sampled so, a column of a glyph is doubled or dropped here and there, and strokes come
+// out jagged or in darker stripes, differently each time the text changes. An upright quad within a pixel or
+// two of its texture's size is therefore moved to whole pixels and given the texture's size exactly; a turned
+// or scaled text (an animation) is left as it is.
+void SnapUprightText(SDL_Vertex (&quad)[4], int textureWidth, int textureHeight) {
+    constexpr float kTolerance = 2.0f;
+    auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    const float width = quad[1].position.x - quad[0].position.x;
+    const float height = quad[3].position.y - quad[0].position.y;
+    if (!same(quad[0].position.y, quad[1].position.y) || !same(quad[2].position.y, quad[3].position.y) ||
+        !same(quad[0].position.x, quad[3].position.x) || !same(quad[1].position.x, quad[2].position.x) ||
+        std::abs(width - static_cast<float>(textureWidth)) > kTolerance ||
+        std::abs(height - static_cast<float>(textureHeight)) > kTolerance) {
+        return;
+    }
+    const float left = std::round(quad[0].position.x);
+    const float top = std::round(quad[0].position.y);
+    const float right = left + static_cast<float>(textureWidth);
+    const float bottom = top + static_cast<float>(textureHeight);
+    quad[0].position = {left, top};
+    quad[1].position = {right, top};
+    quad[2].position = {right, bottom};
+    quad[3].position = {left, bottom};
 }
 
 } // namespace
@@ -104,6 +132,17 @@ void SdlGraphics::DrawPrepared() {
         if (item.textIndex >= 0) {
             texture = TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)]);
             if (texture == nullptr) {
+                continue;
+            }
+            int textureWidth = 0;
+            int textureHeight = 0;
+            if (item.vertexCount == 4 &&
+                SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0) {
+                SDL_Vertex quad[4];
+                std::copy(vertices + item.firstVertex, vertices + item.firstVertex + 4, quad);
+                SnapUprightText(quad, textureWidth, textureHeight);
+                const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(_renderer, texture, quad, 4, quadIndices, 6);
                 continue;
             }
         } else if (item.texture != nullptr) {
