@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/process/ApplicationEvents.h"
@@ -66,7 +67,17 @@ public:
     static constexpr glm::vec3 kSeatPosition{-3.0f, 4.0f, 0.0f};
     static constexpr double kFrame = 0.0625;
 
-    explicit GameplayFixture(glm::vec2 screen = {1920.0f, 1080.0f}) {
+    // `drawn`: real pictures and a headless backend that can take screenshots (else only the pictures' sizes).
+    explicit GameplayFixture(glm::vec2 screen = {1920.0f, 1080.0f}, bool drawn = false)
+        : headless(drawn ? std::make_unique<engine::HeadlessBackend>(
+                               world, engine::HeadlessBackendOptions{.width = int(screen.x), .height = int(screen.y)})
+                         : nullptr),
+          loop(headless ? static_cast<engine::IPlatformBackend&>(*headless) : backend, engine::MainThreadDispatcher::Main(),
+               headless ? static_cast<engine::IClock&>(headless->Clock()) : clock,
+               {.virtualFrameTime = engine::Seconds(kFrame)}, &tweens),
+          catalogue({headless ? &headless->Textures() : static_cast<engine::ITextureLoader*>(&textures),
+                     std::make_shared<engine::RecordingAudioDevice>(), &registry, &world},
+                    engine::MainThreadDispatcher::Main()) {
         world.SetScreenSize(screen);
         cameraNode = &world.CreateNode("Main Camera");
         world.SetMainCamera(&cameraNode->AddComponent<engine::Camera>());
@@ -91,7 +102,7 @@ public:
     // Loads what the card pool needs and makes the pool; runs frames until it is ready.
     void MakePool() {
         std::vector<engine::AssetLocation> locations;
-        for (const char* key : {"Cards", "Icons/Trump", "CardData", "Card"}) {
+        for (const char* key : {"Cards", "Icons/Trump", "Table", "Sprites/Felt", "Scenes/Gameplay", "CardData", "Card"}) {
             locations.push_back(*catalogue.Locate(key));
         }
         bool loaded = false;
@@ -111,20 +122,27 @@ public:
     // The deck view and the discard pile of a small screen template, with their controllers, and the hand.
     void MakeDeckPileAndHand() {
         auto parsed = engine::ViewTemplate::Parse("TestScreen", R"({"name": "TestScreen",
-            "components": [{"type": "Canvas"}],
+            "components": [{"type": "Canvas", "values": {"sortingOrder": 0}}],
             "children": [
-              {"name": "Deck", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [190, 60],
-                                        "sizeDelta": [132, 185]},
-               "components": [{"type": "DeckView", "refs": {"trumpCard": "Deck/TrumpCard", "trumpIcon": "Deck/Empty/Icon",
+              {"name": "Deck", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [170, 60],
+                                        "sizeDelta": [142, 196]},
+               "components": [{"type": "DeckView", "refs": {"trumpCard": "Deck/Stack/TrumpCard", "trumpIcon": "Deck/Empty/Icon",
                                                           "deck": "Deck/Stack", "emptyDeck": "Deck/Empty"}}],
-               "children": [{"name": "TrumpCard", "components": [{"type": "Image"}]},
-                            {"name": "Stack", "components": [{"type": "Image"}]},
-                            {"name": "Empty", "active": false,
-                             "children": [{"name": "Icon", "components": [{"type": "Image"}]}]}]},
-              {"name": "Bita", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [-190, 60],
-                                        "sizeDelta": [132, 185]},
+               "children": [{"name": "Stack", "rect": {"sizeDelta": [142, 196]},
+                             "children": [{"name": "TrumpCard", "rotation": [0, 0, -90],
+                                           "rect": {"anchoredPosition": [0, -62], "sizeDelta": [132, 185]},
+                                           "components": [{"type": "Image"}]},
+                                          {"name": "Picture", "rect": {"sizeDelta": [142, 196]},
+                                           "components": [{"type": "Image", "values": {"sprite": "Table/DeckStack"}}]}]},
+                            {"name": "Empty", "active": false, "rect": {"sizeDelta": [132, 185]},
+                             "components": [{"type": "Image", "values": {"sprite": "Table/DeckEmpty"}}],
+                             "children": [{"name": "Icon", "rect": {"sizeDelta": [72, 72]},
+                                           "components": [{"type": "Image"}]}]}]},
+              {"name": "Bita", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [-170, 60],
+                                        "sizeDelta": [192, 222]},
                "components": [{"type": "BitaView", "refs": {"position": "Bita", "container": "Bita/Pile"}}],
-               "children": [{"name": "Pile", "active": false, "components": [{"type": "Image"}]}]}]})",
+               "children": [{"name": "Pile", "active": false, "rect": {"sizeDelta": [192, 222]},
+                             "components": [{"type": "Image", "values": {"sprite": "Table/Discard"}}]}]}]})",
                                                   registry);
         ASSERT_TRUE(parsed) << parsed.error;
         screenTemplate = parsed.value;
@@ -154,19 +172,17 @@ public:
 
     engine::TweenManager tweens;
     engine::TweenManager::Use useTweens{tweens};
+    engine::World world;
+    std::unique_ptr<engine::HeadlessBackend> headless;
     NullBackend backend;
     engine::VirtualClock clock;
-    engine::FrameLoop loop{backend, engine::MainThreadDispatcher::Main(), clock,
-                           {.virtualFrameTime = engine::Seconds(kFrame)}, &tweens};
-    engine::World world;
+    engine::FrameLoop loop;
     engine::Node* cameraNode = nullptr;
     engine::Node* seat = nullptr;
     engine::Scene scene{world, "Gameplay", 1};
     engine::ComponentRegistry registry;
     assets_test::HeaderTextureLoader textures;
-    engine::AssetCatalogue catalogue{
-        {&textures, std::make_shared<engine::RecordingAudioDevice>(), &registry, &world},
-        engine::MainThreadDispatcher::Main()};
+    engine::AssetCatalogue catalogue;
     engine::Resources resources{catalogue};
     shell::AssetManager assets{catalogue};
     engine::ApplicationEvents events;

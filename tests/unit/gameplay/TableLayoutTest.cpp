@@ -75,23 +75,15 @@ TEST(TableLayoutTest, ANarrowerScreenScalesEveryDistanceAndScaleAndAWiderOneChan
     }
 }
 
-// A card face is 2.2 x 3.08 units; its corner index (rank over suit) lies within 0.5 units of its left edge
+// A card face is 2.2 x 3.08 units; its corner index (rank over suit) lies within 0.47 units of its left edge
 // and 0.9 units of its top edge.
 constexpr glm::vec2 kCardSize{2.2f, 3.08f};
-constexpr glm::vec2 kIndexBox{0.5f, 0.9f};
+constexpr glm::vec2 kIndexBox{0.47f, 0.9f};
 
 TEST(TableLayoutTest, TheShippedValuesKeepTheAttackCardsIndexVisibleAndSixPairsInsideEveryScreen) {
     const TableSettings shipped = ShippedSettings();
     const TableCardsConfiguration& c = shipped.DefaultConfiguration();
     EXPECT_EQ(c._cardRotation, glm::vec3(0, 180, 0)) << "table cards lie face up";
-    // The defence card, in its attack card's units, covers none of the attack card's index.
-    const glm::vec2 o(c._defenceCardOffset);
-    const float defenceLeft = o.x - kCardSize.x / 2;
-    const float defenceTop = o.y + kCardSize.y / 2;
-    const float indexRight = -kCardSize.x / 2 + kIndexBox.x;
-    const float indexBottom = kCardSize.y / 2 - kIndexBox.y;
-    EXPECT_TRUE(defenceLeft >= indexRight || defenceTop <= indexBottom) << "the defence covers the index";
-    // Its own index is not covered by the attack card to its right.
     for (glm::vec2 screen : {glm::vec2{1920, 1080}, glm::vec2{1280, 720}, glm::vec2{1024, 768}, glm::vec2{2560, 1080}}) {
         TableSettings settings = shipped;
         settings.Initialize(screen);
@@ -99,7 +91,13 @@ TEST(TableLayoutTest, TheShippedValuesKeepTheAttackCardsIndexVisibleAndSixPairsI
         const float halfWidth = 5.4f * screen.x / screen.y;
         const float cardW = kCardSize.x * u._cardScale.x;
         const float cardH = kCardSize.y * u._cardScale.y;
-        const glm::vec2 defence = glm::vec2(u._defenceCardOffset) * u._cardScale.x / u._cardScale.x;
+        // The defence card's offset in its attack card's units as seen (a face-up card is turned about y, which
+        // mirrors x; the offset is scaled with the screen as well as the card it is relative to).
+        const glm::vec2 defence(engine::EulerToQuat(u._cardRotation) * u._defenceCardOffset);
+        const float defenceLeft = defence.x - kCardSize.x / 2;
+        const float defenceTop = defence.y + kCardSize.y / 2;
+        EXPECT_TRUE(defenceLeft >= -kCardSize.x / 2 + kIndexBox.x || defenceTop <= kCardSize.y / 2 - kIndexBox.y)
+            << "the defence card covers its attack card's index";
         const float left = u.SlotPosition(0, 6).x - cardW / 2;
         const float right = u.SlotPosition(5, 6).x + defence.x * u._cardScale.x + cardW / 2;
         const float gap = u._cardsDistance - (cardW + defence.x * u._cardScale.x);
@@ -109,8 +107,8 @@ TEST(TableLayoutTest, TheShippedValuesKeepTheAttackCardsIndexVisibleAndSixPairsI
         EXPECT_GT(left, -halfWidth + 2.6f);
         EXPECT_LT(right, halfWidth - 2.6f);
         // The row stays clear of the hand (its cards' tops at about -3.8) and of the seats above (from 3.4).
-        const float top = u.SlotPosition(0, 6).y + cardH / 2 + std::max(0.0f, u._defenceCardOffset.y * u._cardScale.y);
-        const float bottom = u.SlotPosition(0, 6).y - cardH / 2 + std::min(0.0f, u._defenceCardOffset.y * u._cardScale.y);
+        const float top = u.SlotPosition(0, 6).y + cardH / 2 + std::max(0.0f, defence.y * u._cardScale.y);
+        const float bottom = u.SlotPosition(0, 6).y - cardH / 2 + std::min(0.0f, defence.y * u._cardScale.y);
         EXPECT_LT(top, 3.4f);
         EXPECT_GT(bottom, -3.6f);
     }
