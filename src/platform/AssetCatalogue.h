@@ -46,6 +46,13 @@ public:
 
     // Completes once every asset without a reference has left memory.
     virtual void UnloadUnusedAssetsAsync(std::function<void()> onComplete) = 0;
+
+    // The picture keys that the loaded view template `key` names and that no asset in memory provides (none
+    // when the template is not loaded). A scene checks its templates with it once its assets are in.
+    virtual std::vector<std::string> MissingPictures(const std::string& key) const {
+        (void)key;
+        return {};
+    }
 };
 
 } // namespace cardroom::platform

@@ -34,6 +34,7 @@ void AssetManager::LoadNext(std::shared_ptr<std::vector<engine::AssetLocation>> 
         }
     }
     if (index == locations->size()) {
+        ReportMissingPictures(*locations);
         if (allLoaded) {
             allLoaded();
         }
@@ -61,6 +62,18 @@ void AssetManager::LoadNext(std::shared_ptr<std::vector<engine::AssetLocation>> 
             }
             LoadNext(locations, index + 1, objectLoaded, allLoaded);
         });
+}
+
+void AssetManager::ReportMissingPictures(const std::vector<engine::AssetLocation>& locations) const {
+    for (const engine::AssetLocation& location : locations) {
+        if (location.type != engine::AssetType::Template) {
+            continue;
+        }
+        for (const std::string& picture : _catalogue.MissingPictures(location.primaryKey)) {
+            log::Lumbermill::LogError("View template " + location.primaryKey + " names the picture " + picture +
+                                      ", which is not loaded with its scene.");
+        }
+    }
 }
 
 const engine::Asset& AssetManager::GetLoadedObjectByKey(const std::string& key) const {

@@ -82,6 +82,8 @@ private:
     void LoadNext(std::shared_ptr<std::vector<engine::AssetLocation>> locations, std::size_t index,
                   ObjectLoadedHandler objectLoaded, AllObjectsLoadedHandler allLoaded);
     static void LogMissingComponent(const std::string& key);
+    // Logs every picture that a template among `locations` names and that is not in memory.
+    void ReportMissingPictures(const std::vector<engine::AssetLocation>& locations) const;
 
     platform::IAssetCatalogue& _catalogue;
     std::map<std::string, engine::AssetHandle> _loadedObjectByKey;

@@ -450,6 +450,20 @@ void AssetCatalogue::UnloadUnusedAssetsAsync(std::function<void()> onComplete) {
     });
 }
 
+std::vector<std::string> AssetCatalogue::MissingPictures(const std::string& key) const {
+    std::vector<std::string> missing;
+    auto it = _loaded.find(key);
+    if (it == _loaded.end() || it->second.asset->GetTemplate() == nullptr) {
+        return missing;
+    }
+    for (const std::string& picture : it->second.asset->GetTemplate()->PictureKeys()) {
+        if (!FindSprite(picture)) {
+            missing.push_back(picture);
+        }
+    }
+    return missing;
+}
+
 std::optional<Sprite> AssetCatalogue::FindSprite(std::string_view key) const {
     if (auto it = _loaded.find(key); it != _loaded.end()) {
         if (const Sprite* sprite = it->second.asset->GetSprite()) {

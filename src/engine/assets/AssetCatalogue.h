@@ -88,6 +88,7 @@ public:
                           InstanceHandler handler) override;
     bool ReleaseInstance(Node::Id instance) override;
     void UnloadUnusedAssetsAsync(std::function<void()> onComplete) override;
+    std::vector<std::string> MissingPictures(const std::string& key) const override;
 
     // ISpriteProvider
     std::optional<Sprite> FindSprite(std::string_view key) const override;

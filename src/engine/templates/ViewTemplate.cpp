@@ -1,5 +1,8 @@
 #include "engine/templates/ViewTemplate.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <fstream>
 #include <sstream>
 
@@ -240,6 +243,45 @@ ViewTemplate::ParseResult ViewTemplate::Load(std::string name, const std::filesy
     std::stringstream text;
     text << in.rdbuf();
     return Parse(std::move(name), text.str(), registry);
+}
+
+namespace {
+
+void CollectPictureKeys(const nlohmann::json& values, bool named, std::vector<std::string>& keys) {
+    if (values.is_string() && named) {
+        const auto& key = values.get_ref<const std::string&>();
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    } else if (values.is_array()) {
+        for (const auto& item : values) {
+            CollectPictureKeys(item, named, keys);
+        }
+    } else if (values.is_object()) {
+        for (const auto& [name, value] : values.items()) {
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            CollectPictureKeys(value, lower.find("sprite") != std::string::npos, keys);
+        }
+    }
+}
+
+void CollectPictureKeys(const TemplateNode& node, std::vector<std::string>& keys) {
+    for (const TemplateComponent& component : node.components) {
+        CollectPictureKeys(component.values, false, keys);
+    }
+    for (const TemplateNode& child : node.children) {
+        CollectPictureKeys(child, keys);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ViewTemplate::PictureKeys() const {
+    std::vector<std::string> keys;
+    CollectPictureKeys(_root, keys);
+    return keys;
 }
 
 Node& ViewTemplate::Instantiate(World& world, Node* parent, const InstantiateOptions& options) const {

@@ -81,6 +81,9 @@ public:
 
     const std::string& Name() const { return _name; }
     const TemplateNode& Root() const { return _root; }
+    // Every picture key the template names: the strings of component values whose name mentions a sprite
+    // ("sprite", "_onSprite", "_sizeSprites": [...]), once each, in tree order.
+    std::vector<std::string> PictureKeys() const;
 
     // Makes the tree under `parent` (nullptr: a new root). Throws TemplateError (naming the template and the
     // node) when a value, sprite or reference cannot be satisfied; nothing of the tree is left then.

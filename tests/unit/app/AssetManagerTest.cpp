@@ -9,6 +9,8 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scenegraph/World.h"
+#include "engine/log/Log.h"
+#include "unit/engine_assets/AssetFixture.h"
 
 namespace cardroom::app {
 namespace {
@@ -119,6 +121,31 @@ TEST_F(AssetManagerTest, InstantiatingTwiceRecordsTwoObjectsThatASceneChangeRele
     assets.ReleaseInstantiatedAssets();
     EXPECT_TRUE(assets.InstantiatedAssets().empty());
     EXPECT_EQ(catalogue.InstanceCount(), 0u);
+}
+
+TEST_F(AssetManagerTest, ATemplateNamingAPictureThatIsNotLoadedWithItsSceneIsAnErrorNamingBoth) {
+    assets_test::HeaderTextureLoader textures;
+    catalogue.SetDecoders({&textures, nullptr, &components, &world});
+    std::ofstream(root / "p.png", std::ios::binary) << assets_test::PngHeader(8, 8);
+    std::ofstream(root / "pics.json") << R"({"texture": "p.png", "sprites": {"Yes": {"rect": [0, 0, 8, 8]}}})";
+    std::ofstream(root / "v.json") << R"({"name": "V", "components": [
+        {"type": "SpriteRenderer", "values": {"sprite": "Pics/Yes"}}],
+        "children": [{"name": "C", "components": [{"type": "SpriteRenderer", "values": {"sprite": "Pics/Nope"}}]},
+                     {"name": "D", "components": [{"type": "SpriteRenderer", "values": {"sprite": "Later"}}]}]})";
+    ASSERT_TRUE(catalogue.LoadCatalogueText(R"({"assets": {
+        "Pics": {"file": "pics.json", "type": "atlas", "labels": ["Scene"]},
+        "V": {"file": "v.json", "type": "template", "labels": ["Scene"]},
+        "Later": {"file": "p.png", "type": "sprite", "labels": ["Other"]}}})",
+                                            root));
+    engine::LogCapture log;
+    bool done = false;
+    assets.LoadAssetsAsync(catalogue.Locations("Scene"), {}, [&] { done = true; });
+    Settle();
+
+    ASSERT_TRUE(done) << "a missing picture does not stop the scene";
+    EXPECT_TRUE(log.Contains("View template V names the picture Pics/Nope"));
+    EXPECT_TRUE(log.Contains("View template V names the picture Later"));
+    EXPECT_FALSE(log.Contains("Pics/Yes"));
 }
 
 } // namespace
