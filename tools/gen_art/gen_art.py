@@ -222,8 +222,13 @@ def update_key_list(readme, atlases):
         for (about, w, h), names in groups.items():
             if atlas.get("single"):
                 keys = f'`{atlas["key"]}` (sprite)'
-            elif len(names) > 4:
+            elif len(names) > 20:
                 keys = f'`{atlas["key"]}/{names[0]}` ... `{atlas["key"]}/{names[-1]}` ({len(names)})'
+            elif len(names) > 4:
+                prefix = os.path.commonprefix([f'{atlas["key"]}/{n}' for n in names])
+                prefix = prefix[:prefix.rfind("/") + 1]
+                rest = ", ".join(f'{atlas["key"]}/{n}'[len(prefix):] for n in names)
+                keys = f"`{prefix}{{{rest}}}`"
             else:
                 keys = ", ".join(f'`{atlas["key"]}/{n}`' for n in names)
             rows.append(f"| {keys} | {w} x {h} | {about} | {labels} |")
