@@ -78,9 +78,27 @@ def glyph_button(name, r, glyph, color=BUTTON, size=48):
                 [node("Glyph", stretch(), [text(glyph, size, CREAM)])])
 
 
-def panel(size, children, color=PANEL):
-    return node("Panel", rect(size=size), [image(color, raycast=True)],
-                [node("Border", rect(size=(size[0] - 16, size[1] - 16)), [image(PANEL_BORDER + "E6")])] + children)
+def icon_button(name, r, icon, background="Hud/IconButton", icon_size=64):
+    return node(name, r, [image("#FFFFFF", background, raycast=True), button()],
+                [node("Icon", rect(size=(icon_size, icon_size)), [image("#FFFFFF", icon)])])
+
+
+def sprite_button(name, r, key, color="Green", size=36, fallback=""):
+    return node(name, r, [image("#FFFFFF", "Popups/Button/%s/Normal" % color, raycast=True), button()],
+                [label("Label", key, stretch(10), size, CREAM, fallback=fallback)])
+
+
+def panel(size, children, sprite="Popups/Panel"):
+    return node("Panel", rect(size=size), [image("#FFFFFF", sprite, raycast=True)], children)
+
+
+def header(key, y, width=640):
+    return node("Header", rect((0.5, 0.5), (0, y), (width, 96)), [image("#FFFFFF", "Popups/Header")],
+                [label("Title", key, rect((0.5, 0.5), (0, 6), (width - 80, 80)), 48, CREAM)])
+
+
+def close_button(x, y):
+    return node("Close", rect((0.5, 0.5), (x, y), (88, 88)), [image("#FFFFFF", "Popups/Close", raycast=True), button()])
 
 
 def popup_root(name, view_type, refs, children, extra_components=None):
@@ -103,19 +121,21 @@ SIZE_COLORS = ["#2E7D5B", "#2E5E8C", "#8C2E4A"]
 
 
 def game_type_button(index, name, kind, title_key, caption_key, normal, clicked):
-    x = (index - 1) * 520
+    x = (index - 1) * 480
+    picture = ["Lobby/GameType/Game", "Lobby/GameType/Bonus", "Lobby/GameType/Team"][index]
     children = [
-        node("Back", stretch(), [image(normal)]),
-        node("Suit", rect((0.5, 0.5), (0, 90), (200, 150)), [text(["♠", "♦", "♣"][index], 120, GOLD)]),
+        node("Back", stretch(), [image("#FFFFFF", "Lobby/GameType/Normal")]),
+        node("Picture", rect((0.5, 0.5), (0, 100), (260, 220)), [image("#FFFFFF", picture)]),
         label("TitleOff", title_key, rect((0.5, 0.5), (0, -40), (440, 70)), 48),
         label("TitleOn", title_key, rect((0.5, 0.5), (0, -40), (440, 70)), 52, GOLD),
         label("Caption", caption_key, rect((0.5, 0.5), (0, -120), (420, 80)), 28, MUTED, wrap=True),
     ]
-    return node(name, rect((0.5, 0.5), (x, -40), (460, 520)),
+    return node(name, rect((0.5, 0.5), (x, -40), (420, 520)),
                 [image("#FFFFFF00", raycast=True), button(),
                  {"type": "GameTypeButtonAnimator", "values": {"tapDuration": 0.6}},
                  {"type": "GameTypeButton",
-                  "values": {"buttonType": kind, "normalColor": normal, "clickedColor": clicked},
+                  "values": {"buttonType": kind, "normalBackgroundSprite": "Lobby/GameType/Normal",
+                             "clickedBackgroundSprite": "Lobby/GameType/Clicked"},
                   "refs": {"background": "Strip/GameTypePanel/%s/Back" % name,
                            "clickedStateTitle": "Strip/GameTypePanel/%s/TitleOn" % name,
                            "normalStateTitle": "Strip/GameTypePanel/%s/TitleOff" % name}}],
@@ -125,26 +145,25 @@ def game_type_button(index, name, kind, title_key, caption_key, normal, clicked)
 def game_size_button(index):
     name = "Size%d" % index
     base = "Strip/GameSizePanel/%s" % name
-    x = (index - 1) * 480
-    values = {"glowDuration": 0.35, "lockedColor": "#4A4A4A"}
-    for i, color in enumerate(SIZE_COLORS):
-        values["sizeColor%d" % i] = color
+    x = (index - 1) * 440
+    values = {"glowDuration": 0.35, "lockedSprite": "Lobby/Size/Locked"}
+    for i, picture in enumerate(["Lobby/Size/Small", "Lobby/Size/Medium", "Lobby/Size/Big"]):
+        values["sizeSprite%d" % i] = picture
     children = [
-        node("Glow", rect(size=(440, 560)), [image("#FFFFFF00")]),
-        node("Back", rect(size=(420, 540)), [image("#0E3326")]),
-        node("Picture", rect((0.5, 0.5), (0, 90), (360, 260)), [image(SIZE_COLORS[index])],
-             [node("Suits", stretch(), [text("♠ ♥ ♦ ♣", 54, "#FFFFFFCC")])]),
-        node("Name", rect((0.5, 0.5), (0, -90), (400, 60)), [text("", 40, CREAM, key="lobby.size.small")]),
-        node("Coin", rect((0.5, 0.5), (-70, -170), (46, 46)), [image(GOLD)]),
-        node("Stake", rect((0.5, 0.5), (30, -170), (200, 60)), [text("0", 44, GOLD, "MiddleLeft")]),
-        node("Lock", rect(size=(420, 540)), [image("#000000A0")], [
-            node("Shackle", rect((0.5, 0.5), (0, 130), (90, 80)), [image("#D8D8D8")],
-                 [node("Hole", rect((0.5, 0.5), (0, -12), (56, 60)), [image("#2A2A2A")])]),
-            node("Body", rect((0.5, 0.5), (0, 60), (140, 110)), [image("#D8D8D8")]),
-            label("Caption", "lobby.locked", rect((0.5, 0.5), (0, -40), (400, 90)), 34, CREAM, wrap=True),
+        node("Glow", rect(size=(440, 540)), [image("#FFFFFF00", "Lobby/Glow")]),
+        node("Back", rect(size=(360, 440)), [image("#FFFFFF", "Lobby/SizeButton")]),
+        node("Picture", rect((0.5, 0.5), (0, 90), (240, 180)), [image("#FFFFFF", "Lobby/Size/Small")]),
+        node("Name", rect((0.5, 0.5), (0, -40), (340, 60)), [text("", 38, CREAM, key="lobby.size.small")]),
+        node("StakePlate", rect((0.5, 0.5), (0, -130), (240, 64)), [image("#FFFFFF", "Lobby/Stake")], [
+            node("Coin", rect((0, 0.5), (40, 0), (48, 48)), [image("#FFFFFF", "Hud/Gold")]),
+        ]),
+        node("Stake", rect((0.5, 0.5), (20, -130), (150, 60)), [text("0", 40, GOLD, "MiddleCenter")]),
+        node("Lock", rect(size=(360, 440)), [image("#00000060")], [
+            node("CaptionBack", rect((0.5, 0.5), (0, -40), (330, 70)), [image("#1C2B56F0")]),
+            label("Caption", "lobby.locked", rect((0.5, 0.5), (0, -40), (330, 70)), 28, CREAM),
         ], active=False),
     ]
-    return node(name, rect((0.5, 0.5), (x, -60), (440, 560)),
+    return node(name, rect((0.5, 0.5), (x, -60), (380, 460)),
                 [image("#FFFFFF00", raycast=True), button(),
                  {"type": "GameSizeButton", "values": values,
                   "refs": {"glow": base + "/Glow", "typeImage": base + "/Picture", "costText": base + "/Stake",
@@ -162,7 +181,7 @@ def lobby_screen():
                       [label("Title", "lobby.choose_table", rect((0.5, 0.5), (0, 330), (1200, 90)), 64, CREAM)]
                       + [game_size_button(i) for i in range(3)])
     strip = node("Strip", stretch(), [], [type_panel, size_panel])
-    settings = glyph_button("Settings", rect((0, 0), (90, 90), (120, 120)), "⚙", BUTTON_DARK, 72)
+    settings = icon_button("Settings", rect((0, 0), (90, 90), (112, 112)), "Hud/Icons/Settings")
     return node("LobbyScreen", stretch(),
                 [{"type": "CanvasGroup", "values": {"alpha": 0}},
                  {"type": "LobbyScreen", "values": {"viewType": "Screen", "blurOption": "None"},
@@ -176,14 +195,14 @@ def lobby_screen():
 
 # The HUD -----------------------------------------------------------------------------------------------------
 
-CURRENCIES = [("Gold", GOLD, -800), ("Silver", "#C9D1DA", -585), ("Crystal", "#6FD3F7", -370)]
+CURRENCIES = [("Gold", "Hud/Gold", -855), ("Silver", "Hud/Silver", -582), ("Crystal", "Hud/Crystal", -357)]
 
 
 def currency(name, color, x):
-    pill = node(name, rect((1, 0.5), (x, 0), (200, 64)), [image("#00000066")], [
-        node("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image(color)]),
-        node("Amount", rect((0, 0.5), (60, 0), (104, 60), pivot=(0, 0.5)),
-             [text("0", 32, CREAM, "MiddleLeft"), {"type": "CurrencyCounter", "values": {"countDuration": 0.5},
+    pill = node(name, rect((1, 0.5), (x, 0), (215, 56)), [image("#FFFFFF", "Hud/CurrencyPlate")], [
+        node("Icon", rect((0, 0.5), (-6, 0), (60, 60), pivot=(0, 0.5)), [image("#FFFFFF", color)]),
+        node("Amount", rect((0, 0.5), (60, 0), (147, 60), pivot=(0, 0.5)),
+             [text("0", 30, CREAM, "MiddleLeft"), {"type": "CurrencyCounter", "values": {"countDuration": 0.5},
                                                    "refs": {"icon": "Bar/%s/Icon" % name}}]),
     ])
     return pill
@@ -191,26 +210,27 @@ def currency(name, color, x):
 
 def hud():
     bar = node("Bar", stretch(), [image("#06150FE0", raycast=True)], [
-        glyph_button("Home", rect((0, 0.5), (70, 0), (110, 110)), "◀", BUTTON, 56),
-        node("Profile", rect((0, 0.5), (200, 0), (116, 116)), [image(GOLD, raycast=True), button()], [
+        icon_button("Home", rect((0, 0.5), (70, 0), (96, 96)), "Hud/Icons/Back"),
+        node("Profile", rect((0, 0.5), (200, 0), (116, 116)), [image("#F4B62E", raycast=True), button()], [
             node("StandIn", rect(size=(104, 104)), [image("#2E5E8C")],
                  [node("Glyph", stretch(), [text("♠", 72, CREAM)])]),
             node("Avatar", rect(size=(104, 104)), [{"type": "RawImage", "values": {"color": "#FFFFFF"}}]),
         ]),
-        node("Name", rect((0, 0.5), (275, 30), (230, 46), pivot=(0, 0.5)), [text("", 34, CREAM, "MiddleLeft")]),
-        node("UserId", rect((0, 0.5), (275, -4), (230, 30), pivot=(0, 0.5)),
+        node("Name", rect((0, 0.5), (275, 30), (190, 46), pivot=(0, 0.5)), [text("", 34, CREAM, "MiddleLeft")]),
+        node("UserId", rect((0, 0.5), (275, -4), (190, 30), pivot=(0, 0.5)),
              [text("", 20, MUTED, "MiddleLeft", key="hud.user_id")]),
-        node("LevelBadge", rect((0, 0.5), (295, -38), (44, 44)), [image(GOLD)],
-             [node("Level", stretch(), [text("1", 26, "#1F1F1F")])]),
-        node("XpTrack", rect((0, 0.5), (325, -38), (180, 18), pivot=(0, 0.5)), [image("#00000088")], [
-            node("XpFill", rect((0, 0.5), (0, 0), (180, 18), pivot=(0, 0.5)),
-                 [image("#6FD36F"), {"type": "ProgressImage", "values": {"maxSize": [180, 18]}}]),
+        node("XpTrack", rect((0, 0.5), (318, -38), (150, 24), pivot=(0, 0.5)), [image("#FFFFFF", "Hud/LevelBar/Frame")], [
+            node("XpFill", rect((0, 0.5), (6, 0), (138, 16), pivot=(0, 0.5)),
+                 [image("#FFFFFF", "Hud/LevelBar/Fill"), {"type": "ProgressImage", "values": {"maxSize": [138, 16]}}]),
         ]),
+        node("LevelBadge", rect((0, 0.5), (300, -38), (52, 52)), [image("#FFFFFF", "Hud/LevelBadge")],
+             [node("Level", stretch(), [text("1", 26, CREAM)])]),
         node("Currencies", rect((1, 0.5), (-760 - 95 - 30, 0), (40, 40)), []),
     ] + [currency(*c) for c in CURRENCIES] + [
-        glyph_button("AddGold", rect((1, 0.5), (-800 + 100 - 24, 0), (40, 40)), "+", BUTTON, 36),
-        plain_button("Store", rect((1, 0.5), (-200, 0), (120, 110)), "hud.store", BUTTON, 28),
-        glyph_button("Wheel", rect((1, 0.5), (-70, 0), (110, 110)), "✵", BUTTON, 64),
+        node("AddGold", rect((1, 0.5), (-720, 0), (44, 44)), [image("#FFFFFF", "Hud/Plus", raycast=True), button()]),
+        icon_button("Store", rect((1, 0.5), (-190, 0), (96, 96)), "Hud/Icons/Store"),
+        node("Wheel", rect((1, 0.5), (-70, 0), (96, 96)), [image("#FFFFFF", "Hud/IconButtonGreen", raycast=True), button()],
+             [node("Glyph", stretch(), [text("✵", 60, CREAM)])]),
     ])
     bar["children"] = [c for c in bar["children"] if c["name"] != "Currencies"]
     return node("Hud", rect((0, 1), (0, 0), (0, 140), pivot=(0.5, 1), anchor_max=(1, 1)),
@@ -229,56 +249,60 @@ def hud():
 
 # The settings pop-up -----------------------------------------------------------------------------------------
 
-def switch(name, y, key):
+def switch(name, y, key, icon):
     base = "Panel/%s" % name
-    return node(name, rect((0.5, 0.5), (0, y), (760, 76)), [], [
-        label("Label", key, rect((0, 0.5), (0, 0), (520, 70), pivot=(0, 0.5)), 38, CREAM, "MiddleLeft"),
-        node("Switch", rect((1, 0.5), (-70, 0), (140, 64)),
-             [image("#FFFFFF", raycast=True), {"type": "Toggle", "values": {"isOn": False}},
-              {"type": "SettingsToggle", "values": {"onColor": "#2E9466", "offColor": "#5A5F64", "knobOffset": 36},
-               "refs": {"target": base + "/Switch", "knob": base + "/Switch/Knob"}}],
-             [node("Knob", rect((0.5, 0.5), (-36, 0), (56, 56)), [image(CREAM)])]),
+    row = node(name, rect((0.5, 0.5), (0, y), (720, 72)), [], [
+        node("Icon", rect((0, 0.5), (0, 0), (56, 56), pivot=(0, 0.5)), [image("#FFFFFF", icon)] if icon else []),
+        label("Label", key, rect((0, 0.5), (76, 0), (460, 70), pivot=(0, 0.5)), 36, CREAM, "MiddleLeft"),
+        node("Switch", rect((1, 0.5), (-64, 0), (128, 64)),
+             [image("#FFFFFF", "Popups/Toggle/Off", raycast=True), {"type": "Toggle", "values": {"isOn": False}},
+              {"type": "SettingsToggle", "values": {"onSprite": "Popups/Toggle/On", "offSprite": "Popups/Toggle/Off"},
+               "refs": {"target": base + "/Switch"}}]),
     ])
+    if not icon:
+        row["children"][0]["children"] = [node("Glyph", stretch(), [text("♣", 44, CREAM)])]
+    return row
 
 
 def settings_popup():
-    rows = [("Sound", "settings.sound"), ("Music", "settings.music"), ("Vibration", "settings.vibration"),
-            ("Messages", "settings.messages"), ("DeckFaces", "settings.deck_faces")]
-    children = [label("Title", "settings.title", rect((0.5, 0.5), (0, 330), (700, 80)), 56, GOLD),
-                glyph_button("Close", rect((0.5, 0.5), (400, 340), (84, 84)), "✕", "#8C2E2E", 44)]
-    for i, (name, key) in enumerate(rows):
-        children.append(switch(name, 220 - i * 92, key))
-    children.append(node("Language", rect((0.5, 0.5), (0, 220 - 5 * 92), (760, 76)),
+    rows = [("Sound", "settings.sound", "Hud/Icons/Sound"), ("Music", "settings.music", "Hud/Icons/Music"),
+            ("Vibration", "settings.vibration", "Hud/Icons/Vibration"),
+            ("Messages", "settings.messages", "Hud/Icons/Chat"), ("DeckFaces", "settings.deck_faces", None)]
+    children = [header("settings.title", 372), close_button(400, 330)]
+    for i, (name, key, icon) in enumerate(rows):
+        children.append(switch(name, 250 - i * 84, key, icon))
+    children.append(node("Language", rect((0.5, 0.5), (0, 250 - 5 * 84), (720, 72)),
                          [{"type": "LanguageSetting",
                            "refs": {"leftButton": "Panel/Language/Left", "rightButton": "Panel/Language/Right",
                                     "languageText": "Panel/Language/Value"}}], [
-        label("Label", "settings.language", rect((0, 0.5), (0, 0), (300, 70), pivot=(0, 0.5)), 38, CREAM, "MiddleLeft"),
-        glyph_button("Left", rect((1, 0.5), (-330, 0), (64, 64)), "◀", BUTTON, 36),
+        node("Icon", rect((0, 0.5), (0, 0), (56, 56), pivot=(0, 0.5)), [image("#FFFFFF", "Hud/Icons/Language")]),
+        label("Label", "settings.language", rect((0, 0.5), (76, 0), (260, 70), pivot=(0, 0.5)), 36, CREAM, "MiddleLeft"),
+        icon_button("Left", rect((1, 0.5), (-330, 0), (64, 64)), "Hud/Icons/Back", icon_size=40),
         node("Value", rect((1, 0.5), (-185, 0), (220, 64)), [text("English", 36, CREAM)]),
-        glyph_button("Right", rect((1, 0.5), (-40, 0), (64, 64)), "▶", BUTTON, 36),
+        node("Right", rect((1, 0.5), (-40, 0), (64, 64)), [image("#FFFFFF", "Hud/IconButton", raycast=True), button()],
+             [dict(node("Icon", rect(size=(40, 40)), [image("#FFFFFF", "Hud/Icons/Back")]), scale=[-1, 1, 1])]),
     ]))
-    children.append(plain_button("GetCoins", rect((0.5, 0.5), (0, -330), (420, 80)), "settings.get_coins",
-                                 "#6B4A1F", 34))
+    children.append(sprite_button("GetCoins", rect((0.5, 0.5), (0, -320), (320, 90)), "settings.get_coins", "Gold", 32))
     refs = {"closeButton": "Panel/Close", "soundEffects": "Panel/Sound/Switch", "music": "Panel/Music/Switch",
             "vibration": "Panel/Vibration/Switch", "messages": "Panel/Messages/Switch",
             "deckFaces": "Panel/DeckFaces/Switch", "languageSetting": "Panel/Language",
             "getCoinsButton": "Panel/GetCoins"}
-    return popup_root("SettingsPopup", "SettingsPopup", refs, [panel((900, 820), children)])
+    return popup_root("SettingsPopup", "SettingsPopup", refs, [panel((900, 800), children)])
 
 
 # The profile pop-up ------------------------------------------------------------------------------------------
 
 def stat(name, key, x):
-    return node(name, rect((0.5, 0.5), (x, -230), (260, 140)), [image("#00000055")], [
-        label("Label", key, rect((0.5, 1), (0, -30), (250, 44)), 28, MUTED),
-        node("Value", rect((0.5, 0), (0, 40), (250, 64)), [text("0", 52, CREAM)]),
+    return node(name, rect((0.5, 0.5), (x, -230), (230, 140)), [image("#0E152680")], [
+        label("Label", key, rect((0.5, 1), (0, -30), (220, 44)), 26, MUTED),
+        node("Value", rect((0.5, 0), (0, 40), (220, 64)), [text("0", 52, CREAM)]),
     ])
 
 
 def profile_popup():
     children = [
-        label("Title", "profile.title", rect((0.5, 0.5), (0, 330), (700, 80)), 56, GOLD),
-        glyph_button("Close", rect((0.5, 0.5), (500, 340), (84, 84)), "✕", "#8C2E2E", 44),
+        header("profile.title", 380),
+        close_button(510, 340),
         node("Frame", rect((0.5, 0.5), (-400, 150), (210, 210)), [image(GOLD)],
              [node("StandIn", rect(size=(196, 196)), [image("#2E5E8C")],
                    [node("Glyph", stretch(), [text("♠", 130, CREAM)])]),
@@ -288,13 +312,14 @@ def profile_popup():
              [text("", 28, MUTED, "MiddleLeft", key="profile.id")]),
         label("LevelLabel", "profile.level", rect((0.5, 0.5), (-270, 80), (200, 50), pivot=(0, 0.5)), 34, CREAM, "MiddleLeft"),
         node("Level", rect((0.5, 0.5), (-60, 80), (120, 50), pivot=(0, 0.5)), [text("1", 40, GOLD, "MiddleLeft")]),
-        node("ProgressTrack", rect((0.5, 0.5), (0, 10), (950, 34)), [image("#00000088")], [
-            node("Fill", rect((0, 0.5), (0, 0), (950, 34), pivot=(0, 0.5)), [image("#6FD36F")]),
+        node("ProgressTrack", rect((0.5, 0.5), (0, 10), (970, 44)), [image("#FFFFFF", "Hud/LevelBar/Frame")], [
+            node("Fill", rect((0, 0.5), (10, 0), (950, 30), pivot=(0, 0.5)), [image("#FFFFFF", "Hud/LevelBar/Fill")]),
         ]),
-        node("WinGauge", rect((0.5, 0.5), (-330, -170), (230, 230)), [image("#00000066")], [
+        node("WinGauge", rect((0.5, 0.5), (-330, -170), (230, 230)), [image("#0E1526", "Hud/IconButton")], [
             node("Fill", rect(size=(230, 230)),
-                 [image(GOLD, type="filled", fillMethod="radial360", fillOrigin=2, fillAmount=0)]),
-            node("Hole", rect(size=(170, 170)), [image("#0E3326")]),
+                 [image("#F4B62E", "Hud/IconButton", type="filled", fillMethod="radial360", fillOrigin=2,
+                        fillAmount=0)]),
+            node("Hole", rect(size=(176, 176)), [image("#233049", "Hud/IconButton")]),
             node("Percent", rect(size=(170, 80)), [text("", 43, CREAM)]),
         ]),
         label("WinLabel", "profile.win_rate", rect((0.5, 0.5), (-330, -310), (300, 44)), 28, MUTED),
@@ -302,9 +327,9 @@ def profile_popup():
         stat("Losses", "profile.losses", 220),
         stat("Draws", "profile.draws", 490),
     ]
-    children[-3]["rect"]["anchoredPosition"] = [-60, -200]
-    children[-2]["rect"]["anchoredPosition"] = [220, -200]
-    children[-1]["rect"]["anchoredPosition"] = [480, -200]
+    children[-3]["rect"]["anchoredPosition"] = [-40, -200]
+    children[-2]["rect"]["anchoredPosition"] = [205, -200]
+    children[-1]["rect"]["anchoredPosition"] = [450, -200]
     refs = {"progressFillImage": "Panel/ProgressTrack/Fill", "winSpectreFillImage": "Panel/WinGauge/Fill",
             "profileImage": "Panel/Frame/Picture", "idText": "Panel/Id", "nameText": "Panel/Name",
             "levelText": "Panel/Level", "winsPercentText": "Panel/WinGauge/Percent",
@@ -317,19 +342,21 @@ def profile_popup():
 
 def message_popup():
     children = [
-        node("Title", rect((0.5, 0.5), (0, 130), (700, 80)), [text("", 52, GOLD, key="not_enough.gold.title")]),
-        node("Text", rect((0.5, 0.5), (0, 20), (700, 140)),
+        node("Header", rect((0.5, 0.5), (0, 190), (600, 96)), [image("#FFFFFF", "Popups/Header")],
+             [node("Title", rect((0.5, 0.5), (0, 6), (540, 80)), [text("", 44, CREAM, key="not_enough.gold.title")])]),
+        node("Text", rect((0.5, 0.5), (0, 20), (600, 160)),
              [text("", 34, CREAM, key="not_enough.gold.text", wrap=True)]),
-        plain_button("Ok", rect((0.5, 0.5), (0, -140), (300, 84)), "common.ok", BUTTON, 40),
+        sprite_button("Ok", rect((0.5, 0.5), (0, -140), (320, 100)), "common.ok", "Green", 40),
     ]
-    refs = {"title": "Panel/Title", "text": "Panel/Text", "okButton": "Panel/Ok"}
-    return popup_root("MessagePopup", "MessagePopup", refs, [panel((820, 440), children)])
+    refs = {"title": "Panel/Header/Title", "text": "Panel/Text", "okButton": "Panel/Ok"}
+    return popup_root("MessagePopup", "MessagePopup", refs, [panel((720, 440), children, "Popups/PanelSmall")])
 
 
 # The option menu of the player's seat ------------------------------------------------------------------------
 
-OPTIONS = [("Exit", "⎋", "exitButton"), ("Messages", "✉", "messagesButton"), ("Settings", "⚙", "settingsButton"),
-           ("Smileys", "☺", "smileysButton"), ("Info", "i", "infoButton")]
+OPTIONS = [("Exit", "Hud/Icons/Exit", "exitButton"), ("Messages", "Hud/Icons/Phrases", "messagesButton"),
+           ("Settings", "Hud/Icons/Settings", "settingsButton"), ("Smileys", "Hud/Icons/Smileys", "smileysButton"),
+           ("Info", "Hud/Icons/Info", "infoButton")]
 
 
 def options_view():
@@ -339,7 +366,7 @@ def options_view():
     for i, (name, glyph, ref) in enumerate(OPTIONS):
         angle = math.radians(90 + 45 * (i - 2))
         to = [round(170 * math.cos(angle)), round(170 * math.sin(angle))]
-        children.append(glyph_button(name, rect(size=(96, 96)), glyph, BUTTON, 48))
+        children.append(icon_button(name, rect(size=(96, 96)), glyph))
         show.append({"toPosition": to, "duration": 0.2, "ease": "OutBack"})
         hide.append({"toPosition": [0, 0], "duration": 0.15, "ease": "InQuad"})
         refs["buttonsShowAnimations[%d]" % i] = name

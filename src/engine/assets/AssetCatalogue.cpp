@@ -470,14 +470,14 @@ std::optional<Sprite> AssetCatalogue::FindSprite(std::string_view key) const {
             return *sprite;
         }
     }
-    const auto slash = key.rfind('/');
-    if (slash == std::string_view::npos) {
-        return std::nullopt;
-    }
-    if (auto it = _loaded.find(key.substr(0, slash)); it != _loaded.end()) {
-        if (const SpriteAtlas* atlas = it->second.asset->GetAtlas()) {
-            if (const Sprite* sprite = atlas->Find(key.substr(slash + 1))) {
-                return *sprite;
+    // A region's name may hold slashes itself ("Hud/Icons/Back" is the region "Icons/Back" of the atlas
+    // "Hud"): every split is tried, the longest atlas key first.
+    for (auto slash = key.rfind('/'); slash != std::string_view::npos && slash > 0; slash = key.rfind('/', slash - 1)) {
+        if (auto it = _loaded.find(key.substr(0, slash)); it != _loaded.end()) {
+            if (const SpriteAtlas* atlas = it->second.asset->GetAtlas()) {
+                if (const Sprite* sprite = atlas->Find(key.substr(slash + 1))) {
+                    return *sprite;
+                }
             }
         }
     }

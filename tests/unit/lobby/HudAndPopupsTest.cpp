@@ -111,7 +111,7 @@ TEST_F(HudAndPopups, TheLanguageSwitchSendsTheOtherLanguageAndEveryOpenViewFollo
     Open<HudController>();
     Open<SettingsController>();
     EXPECT_EQ(Settings().GetLanguageSetting().LanguageText(), "English");
-    EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Title"), "Settings");
+    EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Header/Title"), "Settings");
     for (const char* arrow : {"Right", "Left"}) {
         SCOPED_TRACE(arrow);
         const bool toRussian = settingsModel.Language().Value() == session::LocalizationLanguage::English;
@@ -121,7 +121,7 @@ TEST_F(HudAndPopups, TheLanguageSwitchSendsTheOtherLanguageAndEveryOpenViewFollo
         EXPECT_EQ(settingsModel.Language().Value(),
                   toRussian ? session::LocalizationLanguage::Russian : session::LocalizationLanguage::English);
         EXPECT_EQ(Requests("updateSettings").back().value("value", ""), toRussian ? "ru" : "en");
-        EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Title"), toRussian ? "Настройки" : "Settings");
+        EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Header/Title"), toRussian ? "Настройки" : "Settings");
         EXPECT_EQ(Hud().UserIdText(), toRussian ? "ID ИГРОКА: u-42" : "USER ID: u-42");
     }
 }

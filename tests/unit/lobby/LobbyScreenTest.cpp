@@ -198,7 +198,7 @@ TEST_F(LobbyScreen_, ARefusalFreesTheSizesAndLackOfGoldOpensItsPopUp) {
         EXPECT_EQ(IsShown(ViewType::Popup, "MessagePopup"), c.popup);
         EXPECT_EQ(profile.Gold().Value(), 1000);
         if (c.popup) {
-            EXPECT_EQ(Find(ViewType::Popup, "MessagePopup/Panel/Title")->GetComponent<engine::Text>()->GetText(),
+            EXPECT_EQ(Find(ViewType::Popup, "MessagePopup/Panel/Header/Title")->GetComponent<engine::Text>()->GetText(),
                       "Not enough gold");
             Tap(ViewType::Popup, "MessagePopup/Panel/Ok");
             RunFor(1.0);

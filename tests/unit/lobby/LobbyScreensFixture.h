@@ -122,6 +122,12 @@ protected:
         for (const char* sprite : app::Application::BUILT_IN_SPRITES) {
             resources.Load(sprite);
         }
+        // The lobby's pictures, as its scene loads them.
+        for (const auto& location : catalogue.Locations("Lobby")) {
+            if (location.type == engine::AssetType::SpriteAtlas || location.type == engine::AssetType::Sprite) {
+                pictures.push_back(catalogue.LoadNow(location));
+            }
+        }
         auto answer = engine::json::Parse<net::AuthenticateResponseBody>(Answer(level, gold, silver));
         ASSERT_TRUE(answer) << answer.error();
         profile.Initialize(answer.value());
@@ -289,6 +295,7 @@ protected:
     engine::AssetCatalogue catalogue{
         {&backend.Textures(), std::make_shared<engine::RecordingAudioDevice>(), &registry, &world}};
     engine::Resources resources{catalogue};
+    std::vector<engine::AssetHandle> pictures;
     std::shared_ptr<tests::FakeHttpClient> http = std::make_shared<tests::FakeHttpClient>();
     std::shared_ptr<tests::FakeWebSocketTransport> sockets = std::make_shared<tests::FakeWebSocketTransport>();
     session::ProfileModel profile;

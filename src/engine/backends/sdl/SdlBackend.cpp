@@ -37,6 +37,7 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
                                        std::string(display) + ")"
                                  : std::string("no display to open the window on (DISPLAY is not set)"));
     }
+    _driverWaitsForEvents = driver != "offscreen" && driver != "dummy";
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // The window stays hidden until its first frame is drawn, so that it never shows an empty black area.
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -171,6 +172,11 @@ void SdlBackend::WaitForEvents(std::chrono::milliseconds timeout) {
     if (_wakePending || timeout.count() <= 0) {
         return;
     }
+    if (!_driverWaitsForEvents) {
+        std::unique_lock lock(_wakeMutex);
+        _wakeSignal.wait_for(lock, timeout, [this] { return _wakePending.load(); });
+        return;
+    }
     // Waits without taking the event off the queue; PollEvents reads it.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
 }
@@ -182,6 +188,11 @@ void SdlBackend::Wake() {
     SDL_Event event{};
     event.type = _wakeEvent;
     SDL_PushEvent(&event);
+    {
+        // Taken so that a wait between its check and its sleep cannot miss the notice.
+        std::lock_guard lock(_wakeMutex);
+    }
+    _wakeSignal.notify_all();
 }
 
 bool SdlBackend::QuitRequested() const {

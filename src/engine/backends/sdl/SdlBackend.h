@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,6 +77,11 @@ private:
     std::unique_ptr<SdlGraphics> _graphics;
     std::uint32_t _wakeEvent = 0;
     std::atomic<bool> _wakePending{false};
+    // The offscreen and dummy drivers cannot wait for events (SDL then polls every millisecond); with them
+    // an idle loop waits here for Wake() or its timeout instead, as nothing else can send an event.
+    bool _driverWaitsForEvents = true;
+    std::mutex _wakeMutex;
+    std::condition_variable _wakeSignal;
     bool _presentedOnce = false;
     bool _quit = false;
     // The next Render presents even an unchanged picture (first frame, exposed, resized, restored).
