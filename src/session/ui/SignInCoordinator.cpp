@@ -131,7 +131,16 @@ void SignInCoordinator::OnAuthorized(const net::AuthenticateResponseBody& respon
     _retryDelay = FIRST_RETRY_DELAY;
     HideRetry();
     _profileModel.Initialize(response);
+    // A new player's language is the one he has just picked (and sent); the answer still names the server's
+    // default. A returning player's language is the server's, and the texts follow it from here on.
+    const auto picked = _settingsModel.Language().Value();
     _settingsModel.Initialize(response.settings);
+    if (response.isNewUser) {
+        _settingsModel.Language().SetValue(picked);
+    }
+    if (lobby::LocalizationController::Language() != _settingsModel.Language().Value()) {
+        lobby::LocalizationController::SetLocalizationLanguage(_settingsModel.Language().Value());
+    }
     _networkService.ConnectWebsocket(_profileModel.Jwt());
     _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.2f, Localized("loading.signing_in"));
 }

@@ -48,12 +48,13 @@ protected:
         if (auto it = entries.find(key); it != entries.end()) {
             return &it->second;
         }
-        const auto slash = key.rfind('/');
-        if (slash == std::string::npos) {
-            return nullptr;
+        // A region's name may hold slashes itself: the longest atlas key first, as the catalogue looks.
+        for (auto slash = key.rfind('/'); slash != std::string::npos && slash > 0; slash = key.rfind('/', slash - 1)) {
+            if (auto it = entries.find(key.substr(0, slash)); it != entries.end()) {
+                return &it->second;
+            }
         }
-        auto it = entries.find(key.substr(0, slash));
-        return it == entries.end() ? nullptr : &it->second;
+        return nullptr;
     }
 
     AssetFixture fixture;

@@ -97,7 +97,9 @@ TEST_F(FirstStart, TheEditorButtonAuthenticatesAndANewUsersLanguageFollowsTheAns
     EXPECT_EQ(coordinator->CurrentState(), SignInCoordinator::State::Authorized);
     EXPECT_EQ(profile.UserId(), "u-42");
     EXPECT_EQ(profile.Gold().Value(), 2500);
-    EXPECT_EQ(settingsModel.Language().Value(), LocalizationLanguage::English) << "the answer's settings win";
+    EXPECT_EQ(settingsModel.Language().Value(), LocalizationLanguage::Russian)
+        << "a new player keeps the language he picked (and sent); the answer still has the server's default";
+    EXPECT_EQ(lobby::LocalizationController::Language(), LocalizationLanguage::Russian);
     ASSERT_EQ(sockets->connections.size(), 0u) << "the socket opens on the transport thread";
     sockets->RunPending();
     ASSERT_EQ(sockets->connections.size(), 1u);
@@ -165,9 +167,13 @@ TEST_F(LaterStart, AStoredSignInAuthenticatesWithoutTheScreens) {
     ASSERT_EQ(http->sent.size(), 1u);
     EXPECT_EQ(Sent(0).url, "https://127.0.0.1:8443/api/auth/fb");
     EXPECT_EQ(loading->Message(), "Signing in…");
-    http->Answer(0, 200, "OK", Answer(false));
+    http->Answer(0, 200, "OK", Answer(false, "ru"));
     EXPECT_EQ(http->sent.size(), 1u) << "a known user sends no language";
     EXPECT_EQ(coordinator->CurrentState(), SignInCoordinator::State::Authorized);
+    EXPECT_EQ(settingsModel.Language().Value(), LocalizationLanguage::Russian);
+    ASSERT_TRUE(loop.RunUntil([] { return lobby::LocalizationController::HasTable(); }, engine::Seconds(5)));
+    EXPECT_EQ(lobby::LocalizationController::Language(), LocalizationLanguage::Russian)
+        << "the texts follow the language the server kept";
 }
 
 TEST_F(LaterStart, AStoredSignInThatFailsFallsBackToTheLanguageScreen) {
