@@ -6,6 +6,8 @@
 //
 //   bench_table                                   (the window ones need a display: xvfb-run, or offscreen)
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +132,23 @@ private:
     engine::Node* _row = nullptr;
 };
 
+// The CPU time of the whole process so far (every thread: a GL driver on the CPU draws in threads of its own).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <class Frame> void RunCounted(benchmark::State& state, Frame frame) {
+    const double before = ProcessCpuSeconds();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["process_cpu_ms_per_frame"] =
+        1000.0 * (ProcessCpuSeconds() - before) / static_cast<double>(state.iterations());
+}
+
 // The engine's share: the frame loop's phases and the draw list, nothing rasterised.
 void BM_TableFrameEngineShare(benchmark::State& state) {
     engine::World world;
@@ -143,7 +162,7 @@ void BM_TableFrameEngineShare(benchmark::State& state) {
         renderer.Build(world, list);
         benchmark::DoNotOptimize(list.Vertices().data());
     }
-    state.counters["items"] = static_cast<double>(list.Items().size());
+    state.counters["draw_batches"] = static_cast<double>(list.Items().size());
 }
 BENCHMARK(BM_TableFrameEngineShare)->ArgName("inFlight")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -155,9 +174,7 @@ void BM_TableFrameHeadlessDrawn(benchmark::State& state) {
     engine::HeadlessBackend backend(world, options);
     TableScene table(world, backend, backend.Textures(), backend.Clock());
     const bool moving = state.range(0) != 0;
-    for (auto _ : state) {
-        table.Step(moving);
-    }
+    RunCounted(state, [&] { table.Step(moving); });
 }
 BENCHMARK(BM_TableFrameHeadlessDrawn)->ArgName("inFlight")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -172,9 +189,7 @@ void BM_TableFrameSdlWindow(benchmark::State& state) {
     TableScene table(world, backend, backend.Textures(), clock);
     state.SetLabel(backend.RendererName());
     const bool moving = state.range(0) != 0;
-    for (auto _ : state) {
-        table.Step(moving);
-    }
+    RunCounted(state, [&] { table.Step(moving); });
 }
 BENCHMARK(BM_TableFrameSdlWindow)->ArgName("inFlight")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
