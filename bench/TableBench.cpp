@@ -190,6 +190,10 @@ void BM_TableFrameSdlWindow(benchmark::State& state) {
     state.SetLabel(backend.RendererName());
     const bool moving = state.range(0) != 0;
     RunCounted(state, [&] { table.Step(moving); });
+    // A picture of the window's last frame, to look at what was measured.
+    if (const char* picture = std::getenv("CARDROOM_BENCH_PICTURE"); picture != nullptr && moving) {
+        backend.SaveScreenshot(picture);
+    }
 }
 BENCHMARK(BM_TableFrameSdlWindow)->ArgName("inFlight")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

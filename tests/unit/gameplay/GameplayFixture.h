@@ -14,6 +14,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ViewTemplate.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/ConfigValues.h"
 #include "gameplay/cards/CardComponents.h"
 #include "gameplay/cards/CardPool.h"
 #include "gameplay/cards/CardView.h"
@@ -46,6 +47,14 @@ using gameplay::CardPlacement;
 using gameplay::ICardView;
 
 inline const std::filesystem::path kAssets = std::filesystem::path(CARDROOM_SOURCE_DIR) / "assets";
+
+// A shipped configuration asset, read as the controllers read it.
+inline nlohmann::json ShippedConfiguration(const std::string& path) {
+    engine::AssetCatalogue catalogue;
+    EXPECT_TRUE(catalogue.LoadCatalogueFile(kAssets / "catalogue.json"));
+    engine::Resources resources(catalogue);
+    return gameplay::config::Load(resources, path);
+}
 
 class NullBackend final : public engine::IPlatformBackend {
 public:

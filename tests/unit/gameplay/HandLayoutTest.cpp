@@ -16,10 +16,7 @@ using gameplay::HandCardsContainer;
 using gameplay::HandConfiguration;
 
 HandConfiguration ShippedHand() {
-    engine::AssetCatalogue catalogue;
-    EXPECT_TRUE(catalogue.LoadCatalogueFile(kAssets / "catalogue.json"));
-    engine::Resources resources(catalogue);
-    return HandConfiguration::Read(gameplay::config::Load(resources, gameplay::HandController::CONFIG_PATH));
+    return HandConfiguration::Read(ShippedConfiguration(gameplay::HandController::CONFIG_PATH));
 }
 
 // The world point of the screen's top-right corner as the engine's camera sees it.

@@ -16,10 +16,7 @@ using gameplay::TableCardsConfiguration;
 using gameplay::TableSettings;
 
 TableSettings ShippedSettings() {
-    engine::AssetCatalogue catalogue;
-    EXPECT_TRUE(catalogue.LoadCatalogueFile(kAssets / "catalogue.json"));
-    engine::Resources resources(catalogue);
-    return TableSettings::Read(gameplay::config::Load(resources, gameplay::TableController::CONFIG_PATH));
+    return TableSettings::Read(ShippedConfiguration(gameplay::TableController::CONFIG_PATH));
 }
 
 TEST(TableLayoutTest, TheRowIsCentredSpacedAndShiftedByTheOffsetPastFourCards) {
