@@ -133,7 +133,7 @@ public:
         auto parsed = engine::ViewTemplate::Parse("TestScreen", R"({"name": "TestScreen",
             "components": [{"type": "Canvas", "values": {"sortingOrder": 0}}],
             "children": [
-              {"name": "Deck", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [170, 60],
+              {"name": "Deck", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [140, -110],
                                         "sizeDelta": [142, 196]},
                "components": [{"type": "DeckView", "refs": {"trumpCard": "Deck/Stack/TrumpCard", "trumpIcon": "Deck/Empty/Icon",
                                                           "deck": "Deck/Stack", "emptyDeck": "Deck/Empty"}}],
@@ -147,7 +147,7 @@ public:
                              "components": [{"type": "Image", "values": {"sprite": "Table/DeckEmpty"}}],
                              "children": [{"name": "Icon", "rect": {"sizeDelta": [72, 72]},
                                            "components": [{"type": "Image"}]}]}]},
-              {"name": "Bita", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [-170, 60],
+              {"name": "Bita", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [-140, -110],
                                         "sizeDelta": [192, 222]},
                "components": [{"type": "BitaView", "refs": {"position": "Bita", "container": "Bita/Pile"}}],
                "children": [{"name": "Pile", "active": false, "rect": {"sizeDelta": [192, 222]},
