@@ -217,8 +217,11 @@ def hud():
             node("Avatar", rect(size=(104, 104)), [{"type": "RawImage", "values": {"color": "#FFFFFF"}}]),
         ]),
         node("Name", rect((0, 0.5), (275, 30), (190, 46), pivot=(0, 0.5)), [text("", 34, CREAM, "MiddleLeft")]),
-        node("UserId", rect((0, 0.5), (275, -4), (190, 30), pivot=(0, 0.5)),
-             [text("", 20, MUTED, "MiddleLeft", key="hud.user_id")]),
+        # Server ids are long: the line is cut at the edge of its box.
+        node("UserIdBox", rect((0, 0.5), (275, -4), (190, 30), pivot=(0, 0.5)), [{"type": "RectMask2D"}], [
+            node("UserId", rect((0, 0.5), (0, 0), (600, 30), pivot=(0, 0.5)),
+                 [text("", 20, MUTED, "MiddleLeft", key="hud.user_id")]),
+        ]),
         node("XpTrack", rect((0, 0.5), (318, -38), (150, 24), pivot=(0, 0.5)), [image("#FFFFFF", "Hud/LevelBar/Frame")], [
             node("XpFill", rect((0, 0.5), (6, 0), (138, 16), pivot=(0, 0.5)),
                  [image("#FFFFFF", "Hud/LevelBar/Fill"), {"type": "ProgressImage", "values": {"maxSize": [138, 16]}}]),
@@ -235,7 +238,7 @@ def hud():
     bar["children"] = [c for c in bar["children"] if c["name"] != "Currencies"]
     return node("Hud", rect((0, 1), (0, 0), (0, 140), pivot=(0.5, 1), anchor_max=(1, 1)),
                 [{"type": "HudView", "values": {"viewType": "Hud", "blurOption": "None"},
-                  "refs": {"nameText": "Bar/Name", "userIdText": "Bar/UserId", "levelText": "Bar/LevelBadge/Level",
+                  "refs": {"nameText": "Bar/Name", "userIdText": "Bar/UserIdBox/UserId", "levelText": "Bar/LevelBadge/Level",
                            "avatar": "Bar/Profile/Avatar", "xpBar": "Bar/XpTrack/XpFill",
                            "goldText": "Bar/Gold/Amount", "silverText": "Bar/Silver/Amount",
                            "crystalText": "Bar/Crystal/Amount", "homeButton": "Bar/Home",
