@@ -232,6 +232,11 @@ void SessionService::LoadProfileTexture(const std::string& url) {
 void SessionService::OnGotTextureResponse(std::uint64_t request, const std::string& url, bool hasResponse,
                                           const std::string& data) {
     if (!hasResponse) {
+        // The picture stays as it was (the stand-in until one arrives); the download is over.
+        Lumbermill::LogError("The profile picture " + url + " could not be fetched");
+        if (_textureDownloadRequest == request) {
+            _textureDownloadRequest = 0;
+        }
         return;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace cardroom::session {
 namespace {
 
@@ -241,6 +243,18 @@ TEST_F(SessionServiceTest, ThePictureOfEveryNewAbsoluteAddressIsDownloadedAndDec
     pictures->Answer(1, 200, "OK", "<html>not a picture</html>");
     EXPECT_EQ(profile.ProfileTexture().Value(), texture);
     pictures->EndWithoutAnswer(1, "ignored");
+
+    profile.AvatarUrl().SetValue("https://unreachable.test/x.png");
+    engine::MainThreadDispatcher::Main().Drain();
+    ASSERT_EQ(pictures->sent.size(), 3u);
+    engine::LogCapture log;
+    pictures->EndWithoutAnswer(2, "connection refused");
+    EXPECT_FALSE(service.IsDownloadingTexture()) << "a download that got no answer is over";
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text.find("could not be fetched") != std::string::npos; }),
+              1);
+    EXPECT_EQ(profile.ProfileTexture().Value(), texture);
 }
 
 } // namespace
