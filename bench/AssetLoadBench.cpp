@@ -1,6 +1,7 @@
-// What the gameplay scene's pictures cost: the time to load the assets of the label "Gameplay" (all of them, and
-// the pictures alone, and the pictures of large screens) into textures of the headless backend, and the texture memory the pictures take once
-// loaded (width x height x 4 bytes per texture, counters "texture_MiB" and "textures").
+// What the gameplay scene's pictures cost: the time to load the assets of the label "Gameplay" (all of them,
+// and the pictures alone, and the pictures of large screens) into textures of the headless backend, and the
+// texture memory the pictures take once loaded (width x height x 4 bytes per texture, counters "texture_MiB"
+// and "textures").
 //
 //   bench_assets                                   (CARDROOM_SOURCE_DIR or this file's folder finds assets/)
 
@@ -33,7 +34,9 @@ std::filesystem::path AssetsDir() {
     return root / "assets";
 }
 
-bool IsPicture(AssetType type) { return type == AssetType::Sprite || type == AssetType::SpriteAtlas; }
+bool IsPicture(AssetType type) {
+    return type == AssetType::Sprite || type == AssetType::SpriteAtlas;
+}
 
 void LoadGameplay(benchmark::State& state, bool picturesOnly, int pictureScale = 1) {
     World world;
@@ -86,9 +89,15 @@ void LoadGameplay(benchmark::State& state, bool picturesOnly, int pictureScale =
     state.counters["textures"] = static_cast<double>(textures);
 }
 
-void BM_GameplayLabel(benchmark::State& state) { LoadGameplay(state, false); }
-void BM_GameplayPictures(benchmark::State& state) { LoadGameplay(state, true); }
-void BM_GameplayPictures2x(benchmark::State& state) { LoadGameplay(state, true, 2); }
+void BM_GameplayLabel(benchmark::State& state) {
+    LoadGameplay(state, false);
+}
+void BM_GameplayPictures(benchmark::State& state) {
+    LoadGameplay(state, true);
+}
+void BM_GameplayPictures2x(benchmark::State& state) {
+    LoadGameplay(state, true, 2);
+}
 
 BENCHMARK(BM_GameplayLabel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GameplayPictures)->Unit(benchmark::kMillisecond)->MinTime(2.0);

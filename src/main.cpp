@@ -156,7 +156,8 @@ int RunClient(const Arguments& args) {
     }
     engine::SdlBackendOptions backendOptions;
     backendOptions.title = "Cardroom";
-    const std::filesystem::path assets = args.assets ? std::filesystem::path(*args.assets) : DefaultAssetsDirectory();
+    const std::filesystem::path assets =
+        args.assets ? std::filesystem::path(*args.assets) : DefaultAssetsDirectory();
     backendOptions.iconPath = (assets / "icons" / "hicolor" / "64x64" / "apps" / "cardroom.png").string();
     backendOptions.width = args.width;
     backendOptions.height = args.height;

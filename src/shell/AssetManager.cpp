@@ -70,8 +70,8 @@ void AssetManager::ReportMissingPictures(const std::vector<engine::AssetLocation
             continue;
         }
         for (const std::string& picture : _catalogue.MissingPictures(location.primaryKey)) {
-            log::Lumbermill::LogError("View template " + location.primaryKey + " names the picture " + picture +
-                                      ", which is not loaded with its scene.");
+            log::Lumbermill::LogError("View template " + location.primaryKey + " names the picture " +
+                                      picture + ", which is not loaded with its scene.");
         }
     }
 }

@@ -226,7 +226,8 @@ def back(ids):
         linear(ids("bg"), [(0, "#3352AD"), (1, "#1C3486")]),
         f'<pattern id="{ids("lattice")}" width="18" height="18" patternUnits="userSpaceOnUse" '
         f'patternTransform="rotate(45 110 154)">'
-        f'{rect(0, 0, 18, 18, fill="none")}{path("M0 0 L18 0 M0 0 L0 18", stroke="#7C9BEA", stroke_opacity="0.45", stroke_width=1.5)}'
+        f'{rect(0, 0, 18, 18, fill="none")}'
+        f'{path("M0 0 L18 0 M0 0 L0 18", stroke="#7C9BEA", stroke_opacity="0.45", stroke_width=1.5)}'
         f'{circle(9, 9, 1.8, fill="#A9C0F5", fill_opacity="0.6")}</pattern>',
         radial(ids("glow"), [(0, "#5A7BD8", 0.9), (1, "#1C3486", 0)]))
     g += rect(1.5, 1.5, CARD_W - 3, CARD_H - 3, 14, fill=PAPER, stroke=PAPER_EDGE, stroke_width=1.5)

@@ -78,14 +78,17 @@ def group(content, **kw):
 
 def text(x, y, s, size, fill, weight=700, anchor="middle", **kw):
     s = s.replace("&", "&amp;").replace("<", "&lt;")
-    return (f'<text {attrs(x=fmt(x), y=fmt(y), font_family=FONT, font_size=fmt(size), font_weight=weight, fill=fill, text_anchor=anchor, **kw)}>'
+    a = attrs(x=fmt(x), y=fmt(y), font_family=FONT, font_size=fmt(size), font_weight=weight, fill=fill,
+              text_anchor=anchor, **kw)
+    return (f"<text {a}>"
             f"{s}</text>")
 
 
 def linear(gid, stops, x1=0, y1=0, x2=0, y2=1):
     st = "".join(f'<stop offset="{fmt(o)}" stop-color="{c}"' + (f' stop-opacity="{fmt(a)}"' if a != 1 else "") + "/>"
                  for o, c, a in (s if len(s) == 3 else (s[0], s[1], 1) for s in stops))
-    return f'<linearGradient id="{gid}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}">{st}</linearGradient>'
+    return (f'<linearGradient id="{gid}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}">'
+            f"{st}</linearGradient>")
 
 
 def radial(gid, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):

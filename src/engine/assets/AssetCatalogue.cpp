@@ -250,7 +250,8 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
         if (_decoders.pictureScale <= 1) {
             return file;
         }
-        const auto scaled = file.parent_path() / (std::to_string(_decoders.pictureScale) + "x") / file.filename();
+        const auto scaled =
+            file.parent_path() / (std::to_string(_decoders.pictureScale) + "x") / file.filename();
         std::error_code ignored;
         return std::filesystem::is_regular_file(scaled, ignored) ? scaled : file;
     };
@@ -306,7 +307,8 @@ AssetHandle AssetCatalogue::Decode(const AssetLocation& location) {
     case AssetType::SpriteAtlas: {
         const auto file = scaledFile(location.file);
         const float defaultPixelsPerUnit =
-            Sprite{}.pixelsPerUnit * (file == location.file ? 1.0f : static_cast<float>(_decoders.pictureScale));
+            Sprite{}.pixelsPerUnit *
+            (file == location.file ? 1.0f : static_cast<float>(_decoders.pictureScale));
         auto text = AtomicFile::Read(file, &error);
         if (!text) {
             return AssetHandle::Failed(key, error);

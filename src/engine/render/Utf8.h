@@ -14,8 +14,11 @@ inline constexpr char32_t INVALID = 0xFFFFFFFF;
 // INVALID for its first byte alone, so that reading goes on with the next one.
 inline std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at) {
     const auto b0 = static_cast<unsigned char>(text[at]);
-    const std::size_t length =
-        b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = b0 < 0x80           ? 1
+                               : (b0 >> 5) == 0x6  ? 2
+                               : (b0 >> 4) == 0xE  ? 3
+                               : (b0 >> 3) == 0x1E ? 4
+                                                   : 0;
     if (length == 1) {
         return {b0, 1};
     }

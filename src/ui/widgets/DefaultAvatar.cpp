@@ -21,7 +21,9 @@ char32_t Capital(char32_t cp) {
     return cp;
 }
 
-bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == 0xA0; }
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == 0xA0;
+}
 
 } // namespace
 

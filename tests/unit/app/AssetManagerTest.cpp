@@ -7,9 +7,9 @@
 
 #include "app/ClientComponents.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scenegraph/World.h"
-#include "engine/log/Log.h"
 #include "unit/engine_assets/AssetFixture.h"
 
 namespace cardroom::app {
@@ -127,7 +127,8 @@ TEST_F(AssetManagerTest, ATemplateNamingAPictureThatIsNotLoadedWithItsSceneIsAnE
     assets_test::HeaderTextureLoader textures;
     catalogue.SetDecoders({&textures, nullptr, &components, &world});
     std::ofstream(root / "p.png", std::ios::binary) << assets_test::PngHeader(8, 8);
-    std::ofstream(root / "pics.json") << R"({"texture": "p.png", "sprites": {"Yes": {"rect": [0, 0, 8, 8]}}})";
+    std::ofstream(root / "pics.json")
+        << R"({"texture": "p.png", "sprites": {"Yes": {"rect": [0, 0, 8, 8]}}})";
     std::ofstream(root / "v.json") << R"({"name": "V", "components": [
         {"type": "SpriteRenderer", "values": {"sprite": "Pics/Yes"}}],
         "children": [{"name": "C", "components": [{"type": "SpriteRenderer", "values": {"sprite": "Pics/Nope"}}]},

@@ -78,8 +78,8 @@ TEST_F(ShippedPictures, EveryCardCodeHasAFaceOfItsSuitAndRankInBothFaceSets) {
                                     {"_spadesIconSprite", "Spades"},
                                     {"_diamondsIconSprite", "Diamonds"},
                                     {"_clubsIconSprite", "Clubs"}};
-    for (const FaceSet& set : {FaceSet{"CardData", "Cards/", "Icons/Trump/"},
-                               FaceSet{"CardData4", "Cards4/", "Icons/Trump4/"}}) {
+    for (const FaceSet& set :
+         {FaceSet{"CardData", "Cards/", "Icons/Trump/"}, FaceSet{"CardData4", "Cards4/", "Icons/Trump4/"}}) {
         SCOPED_TRACE(set.dataKey);
         ASSERT_TRUE(entries.count(set.dataKey));
         EXPECT_EQ(entries[set.dataKey].labels, std::vector<std::string>{"Gameplay"});
@@ -120,7 +120,8 @@ void CollectSpriteNames(const nlohmann::json& node, std::set<std::string>& out) 
             for (char& c : lower) {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             }
-            if (value.is_string() && lower.find("sprite") != std::string::npos && !value.get<std::string>().empty()) {
+            if (value.is_string() && lower.find("sprite") != std::string::npos &&
+                !value.get<std::string>().empty()) {
                 out.insert(value.get<std::string>());
             } else {
                 CollectSpriteNames(value, out);

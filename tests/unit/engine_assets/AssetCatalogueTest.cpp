@@ -123,8 +123,8 @@ TEST_F(AssetCatalogueTest, AFailedLoadReachesItsHandlerAndLeavesNothingLoaded) {
 TEST_F(AssetCatalogueTest, AnAtlasKeepsTheOrderOfItsFile) {
     Write("sprites/Faces.json", R"({"texture": "smileys.png", "sprites": {"Wink": {"rect": [64, 0, 64, 64]},
         "Angry": {"rect": [0, 0, 64, 64]}, "Smile": {"rect": [0, 0, 64, 64]}}})");
-    ASSERT_TRUE(catalogue.LoadCatalogueText(R"({"assets": {"Faces": {"file": "sprites/Faces.json", "type": "atlas"}}})",
-                                            folder.Path()));
+    ASSERT_TRUE(catalogue.LoadCatalogueText(
+        R"({"assets": {"Faces": {"file": "sprites/Faces.json", "type": "atlas"}}})", folder.Path()));
     auto handle = catalogue.LoadNow("Faces");
     ASSERT_TRUE(handle.IsValid()) << handle.Error();
     EXPECT_EQ(handle->GetAtlas()->order, (std::vector<std::string>{"Wink", "Angry", "Smile"}));
@@ -134,7 +134,8 @@ TEST_F(AssetCatalogueTest, LargeScreensTakeThe2xCopyOfAPictureWhereThereIsOneAtT
     // The back has a 2x copy; the atlas has one with its own pixels per unit for one region.
     Write("sprites/2x/Back.png", PngHeader(360, 500));
     Write("sprites/2x/smileys.png", PngHeader(256, 128));
-    Write("sprites/2x/Smileys.json", R"({"texture": "smileys.png", "sprites": {"Smile": {"rect": [0, 0, 128, 128]},
+    Write("sprites/2x/Smileys.json",
+          R"({"texture": "smileys.png", "sprites": {"Smile": {"rect": [0, 0, 128, 128]},
         "Wink": {"rect": [128, 0, 128, 128], "pixelsPerUnit": 400}}})");
     struct Case {
         int scale;
@@ -142,10 +143,11 @@ TEST_F(AssetCatalogueTest, LargeScreensTakeThe2xCopyOfAPictureWhereThereIsOneAtT
         glm::vec2 pixels;
         glm::vec2 world;
     };
-    for (const Case& c : {Case{1, "CardBack", {180, 250}, {1.8f, 2.5f}}, Case{2, "CardBack", {360, 500}, {1.8f, 2.5f}},
-                          Case{2, "Smileys/Smile", {128, 128}, {0.64f, 0.64f}},
-                          Case{2, "Smileys/Wink", {128, 128}, {0.32f, 0.32f}},
-                          Case{3, "CardBack", {180, 250}, {1.8f, 2.5f}}}) {
+    for (const Case& c :
+         {Case{1, "CardBack", {180, 250}, {1.8f, 2.5f}}, Case{2, "CardBack", {360, 500}, {1.8f, 2.5f}},
+          Case{2, "Smileys/Smile", {128, 128}, {0.64f, 0.64f}},
+          Case{2, "Smileys/Wink", {128, 128}, {0.32f, 0.32f}},
+          Case{3, "CardBack", {180, 250}, {1.8f, 2.5f}}}) {
         SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.scale) + "x");
         AssetCatalogue scaled({&textures, audio, &components, &world}, dispatcher);
         AssetDecoders decoders{&textures, audio, &components, &world};
@@ -153,7 +155,8 @@ TEST_F(AssetCatalogueTest, LargeScreensTakeThe2xCopyOfAPictureWhereThereIsOneAtT
         scaled.SetDecoders(decoders);
         ASSERT_TRUE(scaled.LoadCatalogueText(R"({"assets": {
             "CardBack": {"file": "sprites/Back.png", "type": "sprite"},
-            "Smileys": {"file": "sprites/Smileys.json", "type": "atlas"}}})", folder.Path()));
+            "Smileys": {"file": "sprites/Smileys.json", "type": "atlas"}}})",
+                                             folder.Path()));
         const std::string asset = std::string(c.key).substr(0, std::string(c.key).find('/'));
         auto handle = scaled.LoadNow(asset);
         ASSERT_TRUE(handle.IsValid()) << handle.Error();

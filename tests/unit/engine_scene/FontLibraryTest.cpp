@@ -51,12 +51,13 @@ TEST(FontLibrary, SuitSymbolsCyrillicAndLatinAllDrawOnTheMainFontsLine) {
         std::string text;
         std::string before; // the same line without the last character
     };
-    for (const Case& c : {Case{"Козырь ♠", "Козырь "}, Case{"Trump ♥", "Trump "}, Case{"10♦", "10"},
-                          Case{"♣", ""}}) {
+    for (const Case& c :
+         {Case{"Козырь ♠", "Козырь "}, Case{"Trump ♥", "Trump "}, Case{"10♦", "10"}, Case{"♣", ""}}) {
         SCOPED_TRACE(c.text);
         SDL_Surface* line = fonts.Render(c.text, size);
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->h, static_cast<int>(fonts.LineHeight(size))) << "the line is as tall as the main font";
+        EXPECT_EQ(line->h, static_cast<int>(fonts.LineHeight(size)))
+            << "the line is as tall as the main font";
         const int start = static_cast<int>(fonts.MeasureWidth(c.before, size));
         const int end = static_cast<int>(fonts.MeasureWidth(c.text, size));
         EXPECT_NEAR(line->w, end, 1);

@@ -11,10 +11,17 @@ using cardroom::ui::DefaultAvatar;
 
 TEST(DefaultAvatar, InitialsAreTheCapitalFirstLettersOfTheFirstTwoWords) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ivan Petrov", "IP"},       {"ivan petrov sidorov", "IP"}, {"  max  ", "M"},
-        {"олег", "О"},               {"ёжик в тумане", "ЁВ"},       {"Анна-Мария Ли", "АЛ"},
-        {"", ""},                    {" \t ", ""},                  {"7even", "7"},
-        {"Zoë Ørsted", "ZØ"},        {"\xff\xfe broken", "B"},
+        {"Ivan Petrov", "IP"},
+        {"ivan petrov sidorov", "IP"},
+        {"  max  ", "M"},
+        {"олег", "О"},
+        {"ёжик в тумане", "ЁВ"},
+        {"Анна-Мария Ли", "АЛ"},
+        {"", ""},
+        {" \t ", ""},
+        {"7even", "7"},
+        {"Zoë Ørsted", "ZØ"},
+        {"\xff\xfe broken", "B"},
     };
     for (const auto& [name, initials] : cases) {
         EXPECT_EQ(DefaultAvatar::Initials(name), initials) << name;

@@ -139,7 +139,8 @@ SDL_Surface* SdlFontLibrary::Render(const std::string& utf8, int pixelSize) {
             continue;
         }
         if (line != nullptr) {
-            // Each piece sits on the main font's baseline; pieces do not overlap, so they are copied as they are.
+            // Each piece sits on the main font's baseline; pieces do not overlap, so they are copied as they
+            // are.
             SDL_Rect at{x, TTF_FontAscent(main) - TTF_FontAscent(runs[i].font), pieces[i]->w, pieces[i]->h};
             SDL_SetSurfaceBlendMode(pieces[i], SDL_BLENDMODE_NONE);
             SDL_BlitSurface(pieces[i], nullptr, line, &at);

@@ -12,13 +12,15 @@ struct SDL_Surface;
 namespace cardroom::engine {
 
 // The UI font (Noto Sans: Latin, Cyrillic, Greek) opened once per pixel size. Characters it lacks (the suit
-// symbols ♠♥♦♣ among them) are drawn with the fallback font (DejaVu Sans), run by run on the main font's baseline.
+// symbols ♠♥♦♣ among them) are drawn with the fallback font (DejaVu Sans), run by run on the main font's
+// baseline.
 class SdlFontLibrary final : public ITextMeasurer {
 public:
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
     static constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    explicit SdlFontLibrary(std::string fontPath = kDefaultFontPath, std::string fallbackPath = kFallbackFontPath);
+    explicit SdlFontLibrary(std::string fontPath = kDefaultFontPath,
+                            std::string fallbackPath = kFallbackFontPath);
     ~SdlFontLibrary() override;
     SdlFontLibrary(const SdlFontLibrary&) = delete;
     SdlFontLibrary& operator=(const SdlFontLibrary&) = delete;
