@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/ConnectionLostNotice.h"
 #include "app/LanguageMemory.h"
 #include "engine/assets/Resources.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
@@ -86,6 +87,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             return std::make_shared<net::NetworkService>(std::move(options));
         })
         .NonLazy();
+    c.Bind<ConnectionLostNotice>().NonLazy();
     c.Bind<lobby::SoundManager>()
         .FromFactory([](engine::Context& context) {
             auto manager = InstantiateResource<lobby::SoundManager>(context.Resolve<engine::Resources>(),

@@ -82,6 +82,12 @@ void BaseNetworkService::ConnectWebsocket(const std::string& jwt) {
             }
         },
         _websocketContext);
+    _websocket->SetConnectionLostHandler([target = _callbackTarget] {
+        std::lock_guard lock(target->mutex);
+        if (target->service) {
+            target->service->SocketConnectionLost();
+        }
+    });
     _roomChannelRelay = _websocket->OnRoomChannelClient(
         [this](const std::string& name, const std::optional<engine::json::Value>& error,
                const std::optional<engine::json::Value>& data) {

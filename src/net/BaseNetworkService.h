@@ -94,6 +94,8 @@ public:
 
     // The socket finished its start-up exchange (main thread).
     virtual void SocketAuthenticated() = 0;
+    // Main thread: the open socket connection ended; it is being reopened.
+    virtual void SocketConnectionLost() {}
     // A publication arrived (transport thread).
     virtual void OnWebsocketEvent(int eventId, const std::string& channel, const std::string& rawData) = 0;
 

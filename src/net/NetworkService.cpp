@@ -62,8 +62,14 @@ NetworkService::~NetworkService() {
 }
 
 void NetworkService::SocketAuthenticated() {
+    _socketConnected.SetValue(true);
     _socketAuthenticated.OnNext(true);
     SendMessageUserChannel(WelcomeBody());
+}
+
+void NetworkService::SocketConnectionLost() {
+    log::Lumbermill::LogError("The realtime connection was lost; reconnecting");
+    _socketConnected.SetValue(false);
 }
 
 bool NetworkService::IsDecodedEvent(int eventId) {

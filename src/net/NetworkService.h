@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
 #include "net/BaseNetworkService.h"
 
@@ -41,6 +42,7 @@ public:
     // stream; then, for every code, OnReceivedWebSocketEvent is raised. The channel is not consulted. A
     // payload that does not fit its body is logged and dropped: no stream update, no notice.
     void OnWebsocketEvent(int eventId, const std::string& channel, const std::string& rawData) override;
+    void SocketConnectionLost() override;
 
     // Sets every stream to none.
     void ClearEventStream();
@@ -49,6 +51,10 @@ public:
 
     // Called on the main thread after the socket's start-up exchange.
     engine::Subscription OnSocketAuthenticated(std::function<void()> handler);
+    // Whether the realtime socket is up: false until its first start-up exchange, false again (on the main
+    // thread) when the open connection ends, true after each exchange. A new observer gets the value at once.
+    engine::Observable<bool> IsSocketConnected() const { return _socketConnected.AsObservable(); }
+    bool SocketConnected() const { return _socketConnected.Value(); }
     // Called on the TRANSPORT thread for every publication, after any decoding.
     engine::Subscription OnReceivedWebSocketEvent(ReceivedEventHandler handler);
 
@@ -69,6 +75,7 @@ private:
     std::string _websocketUrl;
     std::map<RequestType, std::string> _endpoints;
     engine::Subject<bool> _socketAuthenticated;
+    engine::ReactiveProperty<bool> _socketConnected{false};
     engine::Subject<ReceivedEvent> _receivedWebSocketEvent;
 };
 

@@ -1,5 +1,7 @@
 #include "net/Websocket.h"
 
+#include <atomic>
+
 #include "log/Lumbermill.h"
 #include "net/WebsocketAuthTokenStore.h"
 #include "net/WebsocketListener.h"
@@ -24,6 +26,8 @@ struct Websocket::State : std::enable_shared_from_this<State> {
     const std::function<void()> onAuthenticated;
     const EventHandler onWebsocketEvent;
     const WebsocketContext context;
+    std::function<void()> onConnectionLost; // main thread
+    std::atomic<bool> disconnecting{false};
 
     // Transport thread.
     std::shared_ptr<socketcluster::Socket> websocket;
@@ -59,6 +63,7 @@ struct Websocket::State : std::enable_shared_from_this<State> {
     }
 
     void Disconnect() {
+        disconnecting = true;
         // Holds the state until the transport thread has closed the socket.
         context.transport->Post([self = shared_from_this()]() {
             if (self->websocket) {
@@ -141,6 +146,15 @@ void Websocket::Connect() {
             self->Authenticated();
         }
     };
+    listener->Dropped = [weak]() {
+        if (auto self = weak.lock(); self && !self->disconnecting) {
+            self->OnMainThread([](State& state) {
+                if (state.onConnectionLost && !state.disconnecting) {
+                    state.onConnectionLost();
+                }
+            });
+        }
+    };
     listener->ChannelEvent = [weak](int eventId, const std::string& channel, const std::string& rawData) {
         if (auto self = weak.lock(); self && self->onWebsocketEvent) {
             self->onWebsocketEvent(eventId, channel, rawData);
@@ -173,6 +187,10 @@ void Websocket::Connect() {
 
 void Websocket::Disconnect() {
     _state->Disconnect();
+}
+
+void Websocket::SetConnectionLostHandler(std::function<void()> handler) {
+    _state->onConnectionLost = std::move(handler);
 }
 
 namespace {

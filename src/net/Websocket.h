@@ -68,6 +68,10 @@ public:
     // Closes for good (no reconnection). Used on application quit; harmless when not connected.
     void Disconnect();
 
+    // Called on the MAIN thread when an open connection ends, unless Disconnect() ended it; the socket is
+    // reopened with back-off, and OnAuthenticated marks its return. Set before Connect().
+    void SetConnectionLostHandler(std::function<void()> handler);
+
     // Publishes a body on "user_<userId>_server" / "room_<roomId>_server" as the "data" of a "#publish"
     // frame. The body must be a JSON object (a realtime body written with engine::json::ToJson); the text
     // overloads take its compact JSON text. Publishing on the room channel before SubscribeRoomChannel is

@@ -24,6 +24,9 @@ void WebsocketListener::OnConnected(socketcluster::Socket& socket) {
 }
 
 void WebsocketListener::OnDisconnected(socketcluster::Socket&, int, const std::string&) {
+    if (Dropped) {
+        Dropped();
+    }
 }
 
 void WebsocketListener::OnConnectError(socketcluster::Socket&, const std::string& error) {

@@ -28,6 +28,8 @@ public:
     std::function<void(const std::string& token)> SetAuthToken; // main thread
     std::function<void()> Listen;
     std::function<void(int eventId, const std::string& channel, const std::string& rawData)> ChannelEvent;
+    // An open connection ended (transport thread); the socket reopens it on its own.
+    std::function<void()> Dropped;
 
     void OnMessage(const std::string& text) override;
     void OnSent(const std::string& text) override;

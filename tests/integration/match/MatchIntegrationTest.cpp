@@ -1,3 +1,8 @@
+#include "app/Application.h"
+#include "app/ConnectionLostNotice.h"
+#include "engine/canvas/Text.h"
+#include "engine/scenegraph/World.h"
+#include "lobby/LocalizationController.h"
 #include "support/match/AppMatchClient.h"
 #include "support/match/MatchDriver.h"
 #include "support/match/MatchServer.h"
@@ -56,8 +61,7 @@ protected:
         driver.reset();
         client.reset();
         client = MakeClient(identity);
-        driver = std::make_unique<MatchDriver>(
-            *client, MatchDriverOptions{"small", seed, 0});
+        driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
         ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
     }
 
@@ -201,6 +205,27 @@ protected:
     MatchServerRestart()
         : MatchIntegration(MatchServerOptions{0ms, 50ms, 4000ms, true, std::nullopt, "info"}) {}
 };
+
+TEST_F(MatchServerRestart, TheConnectionLostStripShowsWhileTheServerIsAwayAndGoesWhenTheSocketIsBack) {
+    StartClient("player-away", 17);
+    auto& notice = client->Application().ApplicationContext().Resolve<app::ConnectionLostNotice>();
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->CurrentPhase() == MatchDriver::Phase::Lobby; }, 10s));
+    EXPECT_FALSE(notice.IsShown());
+
+    ASSERT_TRUE(server.Stop(SIGKILL).has_value());
+    ASSERT_TRUE(driver->RunUntil([&] { return notice.IsShown(); }, 5s)) << "the lobby tells the player";
+    EXPECT_EQ(lobby::LocalizationController::GetLocalizedTextOrKey("connection.lost"),
+              client->Application()
+                  .ApplicationContext()
+                  .Resolve<engine::World>()
+                  .Find("ConnectionLostOverlay/Strip/Message")
+                  ->GetComponent<engine::Text>()
+                  ->GetText());
+
+    ASSERT_TRUE(server.Start()) << server.Log();
+    ASSERT_TRUE(driver->RunUntil([&] { return !notice.IsShown(); }, 15s)) << server.Log();
+    EXPECT_EQ(driver->CurrentPhase(), MatchDriver::Phase::Lobby);
+}
 
 TEST_F(MatchServerRestart, TheClientReconnectsToTheLobbyWithItsStakeRefunded) {
     StartClient("player-restart", 13);
