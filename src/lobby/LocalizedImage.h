@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Lifetime.h"
 #include "engine/canvas/Image.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/runtime/Lifetime.h"
 
 namespace cardroom::lobby {
 

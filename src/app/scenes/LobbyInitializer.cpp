@@ -1,12 +1,12 @@
 #include "app/scenes/LobbyInitializer.h"
 
-#include "shell/LoadingProgressView.h"
-#include "log/Lumbermill.h"
 #include "lobby/LocalizationController.h"
 #include "lobby/hud/HudController.h"
 #include "lobby/screen/LobbyController.h"
+#include "log/Lumbermill.h"
 #include "match/RoomService.h"
 #include "session/SessionService.h"
+#include "shell/LoadingProgressView.h"
 #include "ui/IWindowManager.h"
 
 namespace cardroom::app {
@@ -45,7 +45,8 @@ void LobbyInitializer::OnSceneAssetsLoaded() {
 }
 
 void LobbyInitializer::OnGotStoreItems() {
-    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f, Localized("loading.store", "Initializing Store"));
+    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f,
+                                 Localized("loading.store", "Initializing Store"));
     // The video availability and the wheel data are asked for here once their services are bound.
     _roomService.GetRooms();
 }
@@ -55,7 +56,8 @@ void LobbyInitializer::OnRoomsDone() {
         return;
     }
     _roomsDone = true;
-    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f, Localized("loading.rooms", "Getting Rooms"));
+    _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f,
+                                 Localized("loading.rooms", "Getting Rooms"));
     // The bar and its logo may still be playing when this scene has already ended.
     _loadingProgress.Hide(WhileSceneLives([this] { ShowLobby(); }));
 }

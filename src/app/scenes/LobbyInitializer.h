@@ -1,12 +1,11 @@
 #pragma once
 
-#include "match/RoomService.h"
-#include "session/SessionService.h"
-#include "ui/IWindowManager.h"
-#include "shell/SceneInitializer.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
-
+#include "match/RoomService.h"
+#include "session/SessionService.h"
+#include "shell/SceneInitializer.h"
+#include "ui/IWindowManager.h"
 
 namespace cardroom::app {
 
@@ -16,7 +15,8 @@ namespace cardroom::app {
 // room catalogue it offers no table until the next visit.
 class LobbyInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&, ui::IWindowManager&);
+    CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&,
+                    ui::IWindowManager&);
     LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                      session::SessionService& sessionService, ui::IWindowManager& windowManager);
 

@@ -1,19 +1,19 @@
 #include "lobby/hud/HudController.h"
 
 #include "engine/canvas/RectTransform.h"
-#include "ui/ISoundManager.h"
 #include "lobby/profile/ProfilePopupController.h"
 #include "lobby/screen/ILobbyModel.h"
 #include "match/InGameModel.h"
 #include "session/IProfileModel.h"
+#include "ui/ISoundManager.h"
 #include "ui/IUiCamera.h"
 #include "ui/Listen.h"
 
 namespace cardroom::lobby {
 
 HudController::HudController(session::IProfileModel& profileModel, ui::IWindowManager& windowManager,
-                             ui::ISoundManager& soundManager, match::InGameModel& inGameModel, ui::IUiCamera& uiCamera,
-                             engine::Context& container)
+                             ui::ISoundManager& soundManager, match::InGameModel& inGameModel,
+                             ui::IUiCamera& uiCamera, engine::Context& container)
     : _profileModel(profileModel), _windowManager(windowManager), _soundManager(soundManager),
       _inGameModel(inGameModel), _uiCamera(uiCamera), _lobbyModel(container.TryResolve<ILobbyModel>()) {
 }
@@ -28,11 +28,13 @@ void HudController::OnInitialize() {
     // Each subscription hands over the current value first: the HUD is filled at once, and only later
     // changes of a currency are counted.
     _filling = true;
-    _modelSubscriptions += _profileModel.Name().Subscribe([this](const std::string& name) { _view->SetUsername(name); });
+    _modelSubscriptions +=
+        _profileModel.Name().Subscribe([this](const std::string& name) { _view->SetUsername(name); });
     _modelSubscriptions += _profileModel.ProfileTexture().Subscribe(
         [this](const std::shared_ptr<engine::Texture>& texture) { _view->SetProfileTexture(texture); });
     _modelSubscriptions += _profileModel.Level().Subscribe([this](int level) { _view->SetLevel(level); });
-    _modelSubscriptions += _profileModel.Gold().Subscribe([this](int value) { _view->SetGoldsText(value, !_filling); });
+    _modelSubscriptions +=
+        _profileModel.Gold().Subscribe([this](int value) { _view->SetGoldsText(value, !_filling); });
     _modelSubscriptions +=
         _profileModel.Silver().Subscribe([this](int value) { _view->SetSilversText(value, !_filling); });
     _modelSubscriptions +=

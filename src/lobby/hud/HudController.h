@@ -1,16 +1,15 @@
 #pragma once
 
-#include "ui/ISoundManager.h"
-#include "lobby/screen/ILobbyModel.h"
-#include "match/InGameModel.h"
-#include "session/IProfileModel.h"
-#include "ui/IUiCamera.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "lobby/hud/HudView.h"
+#include "lobby/screen/ILobbyModel.h"
+#include "match/InGameModel.h"
+#include "session/IProfileModel.h"
 #include "ui/BaseViewController.h"
+#include "ui/ISoundManager.h"
+#include "ui/IUiCamera.h"
 #include "ui/IWindowManager.h"
-
 
 namespace cardroom::lobby {
 

@@ -30,9 +30,9 @@ enum class HudCurrency { Gold = 0, Silver = 1, Crystal = 2 };
 
 // The bar above the lobby: name, user id, avatar, level and experience bar, the three currency counters, and
 // the home, store, currencies, wheel and profile buttons. References "nameText", "userIdText" (a localized
-// text whose format takes the id), "levelText", "avatar" (a raw image), "xpBar" (a ProgressImage), "goldText",
-// "silverText", "crystalText" (CurrencyCounters whose "icon" references name the icons), "homeButton",
-// "storeButton", "wheelButton", "profileButton", "currenciesButton".
+// text whose format takes the id), "levelText", "avatar" (a raw image), "xpBar" (a ProgressImage),
+// "goldText", "silverText", "crystalText" (CurrencyCounters whose "icon" references name the icons),
+// "homeButton", "storeButton", "wheelButton", "profileButton", "currenciesButton".
 class HudView : public ui::BaseView<HudAnimator> {
 public:
     engine::Event<> OnHomeClick;

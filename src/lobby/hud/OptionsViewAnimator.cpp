@@ -63,7 +63,8 @@ void OptionsViewAnimator::Show() {
         circle = _circleShowEntry._duration;
     }
     for (std::size_t i = 0; i < _buttonsShowAnimations.size(); ++i) {
-        _sequence.Insert(ShowStart(circle, _buttonsMoveDelay, static_cast<int>(i)), _buttonsShowAnimations[i].GetTween());
+        _sequence.Insert(ShowStart(circle, _buttonsMoveDelay, static_cast<int>(i)),
+                         _buttonsShowAnimations[i].GetTween());
     }
 }
 
@@ -72,10 +73,12 @@ void OptionsViewAnimator::Hide() {
     _sequence = engine::Sequence::Create();
     const int count = static_cast<int>(_buttonsHideAnimations.size());
     for (int i = 0; i < count; ++i) {
-        _sequence.Insert(HideStart(_buttonsMoveDelay, i, count), _buttonsHideAnimations[static_cast<std::size_t>(i)].GetTween());
+        _sequence.Insert(HideStart(_buttonsMoveDelay, i, count),
+                         _buttonsHideAnimations[static_cast<std::size_t>(i)].GetTween());
     }
     if (_hasCircle) {
-        _sequence.Insert(count > 0 ? HideStart(_buttonsMoveDelay, 0, count) : 0.0f, _circleHideEntry.GetTween());
+        _sequence.Insert(count > 0 ? HideStart(_buttonsMoveDelay, 0, count) : 0.0f,
+                         _circleHideEntry.GetTween());
     }
     _sequence.OnComplete([this] { SetGroup(false); });
 }

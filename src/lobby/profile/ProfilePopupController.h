@@ -1,12 +1,11 @@
 #pragma once
 
-#include "session/IProfileModel.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "lobby/profile/ProfilePopup.h"
+#include "session/IProfileModel.h"
 #include "ui/BaseViewController.h"
 #include "ui/IWindowManager.h"
-
 
 namespace cardroom::lobby {
 

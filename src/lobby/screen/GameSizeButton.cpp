@@ -146,7 +146,9 @@ void GameSizeButton::TweenGlow(const engine::Color& to) {
             const auto& c = glow->GetColor();
             return glm::vec4(c.r, c.g, c.b, c.a);
         },
-        [glow](const glm::vec4& v) { glow->SetColor(engine::Color{v.x, v.y, v.z, v.w}); },
+        [glow](const glm::vec4& v) {
+            glow->SetColor(engine::Color{v.x, v.y, v.z, v.w});
+        },
         glm::vec4(to.r, to.g, to.b, to.a), _glowDuration);
 }
 

@@ -26,10 +26,11 @@ namespace cardroom::lobby {
 // A table-size tile of the lobby: the room type it stands for, its stake, its picture (one per position, or
 // the locked picture) and a glow that follows the pointer. A locked tile shows no glow and raises nothing.
 //
-// Template: {"type": "GameSizeButton", "values": {"glowDuration": 0.35, "sizeSprite0": "...", ... "sizeSprite2",
-// "lockedSprite": "...", "sizeColor0": "#...", ... "sizeColor2", "lockedColor": "#..."}, "refs": {"glow": "Glow", "typeImage":
-// "Picture", "costText": "Stake", "lockedMark": "Lock", "lockedLevelText": "Lock/Caption", "sizeName": "Name"}} beside a Button.
-// Without sprites the picture is tinted with the colours.
+// Template: {"type": "GameSizeButton", "values": {"glowDuration": 0.35, "sizeSprite0": "...", ...
+// "sizeSprite2", "lockedSprite": "...", "sizeColor0": "#...", ... "sizeColor2", "lockedColor": "#..."},
+// "refs": {"glow": "Glow", "typeImage": "Picture", "costText": "Stake", "lockedMark": "Lock",
+// "lockedLevelText": "Lock/Caption", "sizeName": "Name"}} beside a Button. Without sprites the picture is
+// tinted with the colours.
 class GameSizeButton : public ui::Behaviour,
                        public engine::IPointerEnterHandler,
                        public engine::IPointerExitHandler {

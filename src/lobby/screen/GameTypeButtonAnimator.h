@@ -16,8 +16,9 @@ namespace cardroom::lobby {
 
 // The tap of a game-type button: the button swells to its clicked scale (and offset) over the first part of
 // the tap's length, holds, and the whole timeline runs on one ease. The tap's length stands in for the length
-// of the button's skeletal tap animation. Template values: "tapDuration" (0.6), "skeletalAnimationDurationMultiplier"
-// (0.65), "scaleAnimationDurationMultiplier" (0.5), "clickedScale" ([1.254, 1.254, 1]), "clickedPositionOffset"
+// of the button's skeletal tap animation. Template values: "tapDuration" (0.6),
+// "skeletalAnimationDurationMultiplier" (0.65), "scaleAnimationDurationMultiplier" (0.5), "clickedScale"
+// ([1.254, 1.254, 1]), "clickedPositionOffset"
 // ([0, 0]), "idleScale" ([1, 1, 1]), "ease" ("OutQuad").
 class GameTypeButtonAnimator : public ui::Behaviour {
 public:

@@ -5,8 +5,8 @@
 
 namespace cardroom::lobby {
 
-// The lobby's panel state, shared by the lobby screen and the HUD's home button. One per lobby scene, so every
-// entry into the lobby starts on the game-type panel. Main thread only.
+// The lobby's panel state, shared by the lobby screen and the HUD's home button. One per lobby scene, so
+// every entry into the lobby starts on the game-type panel. Main thread only.
 class ILobbyModel {
 public:
     virtual ~ILobbyModel() = default;

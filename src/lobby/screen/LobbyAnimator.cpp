@@ -54,7 +54,8 @@ void LobbyAnimator::Fade(float alpha, ui::ViewCallback callback) {
         return;
     }
     _showSequence = engine::Sequence::Create();
-    _showSequence.Append(ui::target_tweens::Alpha(*_canvasGroup, alpha, _canvasFadeDuration).SetEase(_canvasFadeEase))
+    _showSequence
+        .Append(ui::target_tweens::Alpha(*_canvasGroup, alpha, _canvasFadeDuration).SetEase(_canvasFadeEase))
         .OnComplete([callback = std::move(callback)] { ui::Invoke(callback); });
 }
 
@@ -71,15 +72,16 @@ void LobbyAnimator::Move(float stripY, float gameTypeAlpha, float gameSizeAlpha,
     _panelSequence = engine::Sequence::Create();
     if (_strip != nullptr) {
         const glm::vec2 to{_strip->AnchoredPosition().x, stripY};
-        _panelSequence.Join(ui::target_tweens::AnchoredPosition(*_strip, to, _panelMoveDuration).SetEase(_panelMoveEase));
+        _panelSequence.Join(
+            ui::target_tweens::AnchoredPosition(*_strip, to, _panelMoveDuration).SetEase(_panelMoveEase));
     }
     if (_gameSizePanel != nullptr) {
-        _panelSequence.Join(
-            ui::target_tweens::Alpha(*_gameSizePanel, gameSizeAlpha, _panelsFadeDuration).SetEase(_panelsFadeEase));
+        _panelSequence.Join(ui::target_tweens::Alpha(*_gameSizePanel, gameSizeAlpha, _panelsFadeDuration)
+                                .SetEase(_panelsFadeEase));
     }
     if (_gameTypePanel != nullptr) {
-        _panelSequence.Join(
-            ui::target_tweens::Alpha(*_gameTypePanel, gameTypeAlpha, _panelsFadeDuration).SetEase(_panelsFadeEase));
+        _panelSequence.Join(ui::target_tweens::Alpha(*_gameTypePanel, gameTypeAlpha, _panelsFadeDuration)
+                                .SetEase(_panelsFadeEase));
     }
     _panelSequence.OnComplete([callback = std::move(callback)] { ui::Invoke(callback); });
 }

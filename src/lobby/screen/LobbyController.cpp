@@ -3,11 +3,8 @@
 
 #include <stdexcept>
 
-#include "shell/ISceneLoader.h"
-#include "shell/SceneType.h"
-#include "log/Lumbermill.h"
-#include "ui/ISoundManager.h"
 #include "lobby/screen/INotEnoughCurrencyPopups.h"
+#include "log/Lumbermill.h"
 #include "match/RoomService.h"
 #include "match/records/RoomType.h"
 #include "net/NetworkService.h"
@@ -15,6 +12,9 @@
 #include "net/bodies/FindRoomBody.h"
 #include "reporting/IAnalyticsEventLogger.h"
 #include "session/IProfileModel.h"
+#include "shell/ISceneLoader.h"
+#include "shell/SceneType.h"
+#include "ui/ISoundManager.h"
 #include "ui/Listen.h"
 
 #include <algorithm>
@@ -48,17 +48,18 @@ LobbyController::LobbyController(ILobbyModel& lobbyModel, ui::IWindowManager& wi
 void LobbyController::OnInitialize() {
     FillGameSizeButtons();
     // The economy's notification and level-up checks join here when their managers are bound.
-    _subscriptions += ui::Listen(GameTypeButton::OnClickAnimationFinished,
-                                 [this](GameTypeButton& button) { OnGameTypeClickAnimationFinished(button); });
+    _subscriptions += ui::Listen(GameTypeButton::OnClickAnimationFinished, [this](GameTypeButton& button) {
+        OnGameTypeClickAnimationFinished(button);
+    });
     _subscriptions += ui::Listen(GameTypeButton::OnClick, [this] { OnGameTypeClick(); });
-    _subscriptions += ui::Listen(GameSizeButton::OnClick, [this](GameSizeButton& button) { OnGameSizeClick(button); });
+    _subscriptions +=
+        ui::Listen(GameSizeButton::OnClick, [this](GameSizeButton& button) { OnGameSizeClick(button); });
     _subscriptions += ui::Listen(_view->OnSettingsClick, [this] { OnSettingsClick(); });
     _subscriptions += _lobbyModel.State().AsObservable().ObserveOnMainThread().Subscribe(
         [this](LobbyState state) { OnStateChanged(state); });
-    _subscriptions += _networkService.ObserveEvent<net::AllowPlayBody>(net::WebsocketHandlingEvents::AllowPlay)
-                          .Subscribe([this](const std::shared_ptr<const net::AllowPlayBody>& body) {
-                              OnAllowPlay(*body);
-                          });
+    _subscriptions +=
+        _networkService.ObserveEvent<net::AllowPlayBody>(net::WebsocketHandlingEvents::AllowPlay)
+            .Subscribe([this](const std::shared_ptr<const net::AllowPlayBody>& body) { OnAllowPlay(*body); });
 }
 
 void LobbyController::ShowView(ui::ViewCallback callback) {
@@ -92,7 +93,8 @@ void LobbyController::FillGameSizeButtons() {
         button.ResetLook();
         button.SetSize(type);
         if (room.amount < 0) {
-            log::Lumbermill::LogError("The room " + type + " has a negative stake: " + std::to_string(room.amount));
+            log::Lumbermill::LogError("The room " + type +
+                                      " has a negative stake: " + std::to_string(room.amount));
             button.SetCostText("?");
         } else {
             button.SetCostText(std::to_string(room.amount));
@@ -197,8 +199,8 @@ void LobbyController::OnAllowPlay(const net::AllowPlayBody& body) {
         auto& counter = isBonus ? _profileModel.Silver() : _profileModel.Gold();
         // Every integer on the way is written, so the HUD's counter follows the count step by step.
         _stakeCount = engine::Tween::To([&counter] { return counter.Value(); },
-                                        [&counter](int value) { counter.SetValue(value); }, counter.Value() - stake,
-                                        STAKE_COUNT_DURATION)
+                                        [&counter](int value) { counter.SetValue(value); },
+                                        counter.Value() - stake, STAKE_COUNT_DURATION)
                           .OnComplete([this] { LoadGameplay(); });
         return;
     }

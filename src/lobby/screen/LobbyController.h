@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shell/ISceneLoader.h"
-#include "ui/ISoundManager.h"
 #include "lobby/screen/INotEnoughCurrencyPopups.h"
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "reporting/IAnalyticsEventLogger.h"
 #include "session/IProfileModel.h"
+#include "shell/ISceneLoader.h"
+#include "ui/ISoundManager.h"
 #include <string>
 
 #include "engine/di/Context.h"
@@ -17,7 +17,6 @@
 #include "lobby/screen/LobbyScreen.h"
 #include "ui/BaseViewController.h"
 #include "ui/IWindowManager.h"
-
 
 namespace cardroom::lobby {
 
@@ -37,8 +36,9 @@ public:
                     reporting::IAnalyticsEventLogger&, INotEnoughCurrencyPopups&);
     LobbyController(ILobbyModel& lobbyModel, ui::IWindowManager& windowManager,
                     session::IProfileModel& profileModel, net::NetworkService& networkService,
-                    shell::ISceneLoader& sceneLoader, ui::ISoundManager& soundManager, match::RoomService& roomService,
-                    reporting::IAnalyticsEventLogger& analytics, INotEnoughCurrencyPopups& notEnough);
+                    shell::ISceneLoader& sceneLoader, ui::ISoundManager& soundManager,
+                    match::RoomService& roomService, reporting::IAnalyticsEventLogger& analytics,
+                    INotEnoughCurrencyPopups& notEnough);
 
     void ShowView(ui::ViewCallback callback) override;
 

@@ -1,17 +1,18 @@
 #include "lobby/settings/SettingsController.h"
 
-#include "ui/ISoundManager.h"
 #include "lobby/LocalizationController.h"
 #include "lobby/settings/DeckFaceSetting.h"
 #include "session/ISettingsModel.h"
 #include "session/SessionService.h"
+#include "ui/ISoundManager.h"
 #include "ui/Listen.h"
 
 namespace cardroom::lobby {
 
-SettingsController::SettingsController(ui::IWindowManager& windowManager, session::SessionService& sessionService,
-                                       session::ISettingsModel& settingsModel, ui::ISoundManager& soundManager,
-                                       DeckFaceSetting& deckFaces)
+SettingsController::SettingsController(ui::IWindowManager& windowManager,
+                                       session::SessionService& sessionService,
+                                       session::ISettingsModel& settingsModel,
+                                       ui::ISoundManager& soundManager, DeckFaceSetting& deckFaces)
     : _windowManager(windowManager), _sessionService(sessionService), _settingsModel(settingsModel),
       _soundManager(soundManager), _deckFaces(deckFaces) {
 }
@@ -20,15 +21,17 @@ void SettingsController::OnInitialize() {
     // The model's current values arrive at once and set the switches without a sound or a request. Each
     // opening subscribes anew; the previous opening's subscriptions are ended first.
     _modelSubscriptions.Dispose();
-    _modelSubscriptions += _settingsModel.SoundEffects().Subscribe([this](bool v) { _view->SetSoundEffects(v); });
+    _modelSubscriptions +=
+        _settingsModel.SoundEffects().Subscribe([this](bool v) { _view->SetSoundEffects(v); });
     _modelSubscriptions += _settingsModel.Music().Subscribe([this](bool v) { _view->SetMusic(v); });
     _modelSubscriptions += _settingsModel.Vibration().Subscribe([this](bool v) { _view->SetVibration(v); });
     _modelSubscriptions += _settingsModel.Messages().Subscribe([this](bool v) { _view->SetMessages(v); });
     _modelSubscriptions += _deckFaces.Face().Subscribe(
         [this](DeckFace face) { _view->SetDeckFaces(face == DeckFace::FourColours); });
-    _modelSubscriptions += _settingsModel.Language().Subscribe([this](session::LocalizationLanguage language) {
-        _view->GetLanguageSetting().SetLanguageText(session::LocalizationLanguageName(language));
-    });
+    _modelSubscriptions +=
+        _settingsModel.Language().Subscribe([this](session::LocalizationLanguage language) {
+            _view->GetLanguageSetting().SetLanguageText(session::LocalizationLanguageName(language));
+        });
 
     _viewSubscriptions += ui::Listen(_view->GetLanguageSetting().OnValueChanged,
                                      [this](int direction) { OnLanguageChanged(direction); });
@@ -44,7 +47,8 @@ void SettingsController::OnInitialize() {
         OnSwitchFlipped("messages", _settingsModel.Messages(), v);
     });
     _viewSubscriptions += ui::Listen(_view->OnDeckFacesChanged(), [this](bool v) { OnDeckFacesFlipped(v); });
-    _viewSubscriptions += ui::Listen(_view->OnCloseButtonClick, [this] { _windowManager.Close(ui::ViewType::Popup); });
+    _viewSubscriptions +=
+        ui::Listen(_view->OnCloseButtonClick, [this] { _windowManager.Close(ui::ViewType::Popup); });
     _viewSubscriptions += ui::Listen(_view->OnGetCoinsButtonClick, [this] { _sessionService.GiveCoins(); });
 }
 
@@ -87,7 +91,8 @@ void SettingsController::OnLanguageChanged(int direction) {
         next = static_cast<int>(session::LocalizationLanguage::English);
     }
     _settingsModel.Language().SetValue(static_cast<session::LocalizationLanguage>(next));
-    _sessionService.UpdateSettings("language", std::string(session::LanguageSettingValue(_settingsModel.Language().Value())));
+    _sessionService.UpdateSettings(
+        "language", std::string(session::LanguageSettingValue(_settingsModel.Language().Value())));
     LocalizationController::SetLocalizationLanguage(_settingsModel.Language().Value());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/ISoundManager.h"
 #include "lobby/settings/DeckFaceSetting.h"
 #include "session/ISettingsModel.h"
 #include "session/SessionService.h"
+#include "ui/ISoundManager.h"
 #include <string>
 
 #include "engine/di/Context.h"
@@ -11,7 +11,6 @@
 #include "lobby/settings/SettingsPopup.h"
 #include "ui/BaseViewController.h"
 #include "ui/IWindowManager.h"
-
 
 namespace cardroom::lobby {
 
@@ -24,8 +23,8 @@ class ISoundManager;
 // every visible text at once. The card faces are a setting of this device and are only kept locally.
 class SettingsController final : public ui::BaseViewController<SettingsPopup> {
 public:
-    CARDROOM_INJECT(ui::IWindowManager&, session::SessionService&, session::ISettingsModel&, ui::ISoundManager&,
-                    DeckFaceSetting&);
+    CARDROOM_INJECT(ui::IWindowManager&, session::SessionService&, session::ISettingsModel&,
+                    ui::ISoundManager&, DeckFaceSetting&);
     SettingsController(ui::IWindowManager& windowManager, session::SessionService& sessionService,
                        session::ISettingsModel& settingsModel, ui::ISoundManager& soundManager,
                        DeckFaceSetting& deckFaces);

@@ -1,8 +1,8 @@
 #include "lobby/settings/SettingsPopup.h"
 
-#include "log/Lumbermill.h"
 #include "engine/canvas/Button.h"
 #include "engine/scenegraph/Node.h"
+#include "log/Lumbermill.h"
 
 namespace cardroom::lobby {
 

@@ -59,7 +59,8 @@ public:
         LocalizationController::ResetForTesting();
     }
 
-    bool RunUntil(const std::function<bool()>& condition, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+    bool RunUntil(const std::function<bool()>& condition,
+                  std::chrono::seconds timeout = std::chrono::seconds(20)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             loop.RunFrame();
@@ -87,7 +88,9 @@ public:
         engine::Node* node = context->Resolve<ui::LayerContainer>().GetLayer(layer).Transform().Find(path);
         return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
     }
-    engine::Node* Lobby(ViewType layer, const std::string& path) { return Shown(shell::SceneNames::LOBBY, layer, path); }
+    engine::Node* Lobby(ViewType layer, const std::string& path) {
+        return Shown(shell::SceneNames::LOBBY, layer, path);
+    }
     // A tap where the node is drawn; false when it is not shown.
     bool Tap(engine::Node* node) {
         if (node == nullptr || !backend.InjectTapOn(*node)) {
@@ -100,7 +103,9 @@ public:
         engine::Node* node = Shown(shell::SceneNames::LOADING, ViewType::Screen, screen);
         return Tap(node != nullptr ? node->Find(button) : nullptr);
     }
-    bool InLobby() { return Lobby(ViewType::Screen, "LobbyScreen") != nullptr && Lobby(ViewType::Hud, "Hud") != nullptr; }
+    bool InLobby() {
+        return Lobby(ViewType::Screen, "LobbyScreen") != nullptr && Lobby(ViewType::Hud, "Hud") != nullptr;
+    }
     std::string HudGold() {
         engine::Node* gold = Lobby(ViewType::Hud, "Hud/Bar/Gold/Amount");
         return gold != nullptr ? gold->GetComponent<engine::Text>()->GetText() : "";
@@ -127,11 +132,15 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
     {
         ClientRun run(server, data.Path());
         ASSERT_TRUE(run.application->Start());
-        ASSERT_TRUE(run.RunUntil([&] { return run.Shown(shell::SceneNames::LOADING, ViewType::Screen, "LanguageSelectionScreen"); }));
+        ASSERT_TRUE(run.RunUntil([&] {
+            return run.Shown(shell::SceneNames::LOADING, ViewType::Screen, "LanguageSelectionScreen");
+        }));
         ASSERT_TRUE(run.TapLoading("LanguageSelectionScreen", "English"));
-        ASSERT_TRUE(run.RunUntil([&] { return run.Shown(shell::SceneNames::LOADING, ViewType::Screen, "LoginScreen(Android)"); }));
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Shown(shell::SceneNames::LOADING, ViewType::Screen, "LoginScreen(Android)"); }));
         ASSERT_TRUE(run.TapLoading("LoginScreen(Android)", "Editor"));
-        ASSERT_TRUE(run.RunUntil([&] { return run.InLobby(); })) << "scene " << run.ActiveScene() << "\n" << server.Log();
+        ASSERT_TRUE(run.RunUntil([&] { return run.InLobby(); })) << "scene " << run.ActiveScene() << "\n"
+                                                                 << server.Log();
         run.RunFor(1.0);
         EXPECT_EQ(run.HudGold(), "10 000") << "a new player's gold";
 
@@ -175,7 +184,9 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
         ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Screen, "LobbyScreen/Strip/GameTypePanel/Game")));
         run.RunFor(1.0);
         auto* screen = run.Lobby(ViewType::Screen, "LobbyScreen")->GetComponent<LobbyScreen>();
-        EXPECT_EQ(engine::RectTransform::Of(*run.Lobby(ViewType::Screen, "LobbyScreen/Strip")).AnchoredPosition().y, -1080.0f);
+        EXPECT_EQ(
+            engine::RectTransform::Of(*run.Lobby(ViewType::Screen, "LobbyScreen/Strip")).AnchoredPosition().y,
+            -1080.0f);
         ASSERT_EQ(screen->GameSizeButtons().size(), 3u);
         EXPECT_EQ(screen->GameSizeButtons()[1]->Size(), "medium");
         EXPECT_TRUE(screen->GameSizeButtons()[1]->IsLocked());

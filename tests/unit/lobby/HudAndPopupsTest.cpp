@@ -15,7 +15,9 @@ using ui::ViewType;
 class HudAndPopups : public LobbyScreensFixture {
 protected:
     HudView& Hud() { return *Find(ViewType::Hud, "Hud")->GetComponent<HudView>(); }
-    SettingsPopup& Settings() { return *Find(ViewType::Popup, "SettingsPopup")->GetComponent<SettingsPopup>(); }
+    SettingsPopup& Settings() {
+        return *Find(ViewType::Popup, "SettingsPopup")->GetComponent<SettingsPopup>();
+    }
     ProfilePopup& Profile() { return *Find(ViewType::Popup, "ProfilePopup")->GetComponent<ProfilePopup>(); }
     std::string TextOf(ViewType layer, const std::string& path) {
         return Find(layer, path)->GetComponent<engine::Text>()->GetText();
@@ -37,7 +39,8 @@ TEST_F(HudAndPopups, TheHudShowsEveryCurrencyGroupedByThousandsAndCountsToANewVa
         profile.Crystal().SetValue(c.value);
         RunFor(1.0);
         for (const char* currency : {"Gold", "Silver", "Crystal"}) {
-            EXPECT_EQ(TextOf(ViewType::Hud, std::string("Hud/Bar/") + currency + "/Amount"), c.shown) << currency;
+            EXPECT_EQ(TextOf(ViewType::Hud, std::string("Hud/Bar/") + currency + "/Amount"), c.shown)
+                << currency;
         }
     }
     profile.Gold().SetValue(2000);
@@ -68,10 +71,22 @@ TEST_F(HudAndPopups, TheHudFillsTheExperienceBarAndStoresTheIconPositionsOnlyOnc
     EXPECT_FALSE(Hud().WheelButton()->Interactable()) << "no wheel data, no spin";
 }
 
+TEST_F(HudAndPopups, WithoutALobbyTheHudKeepsHomeOffAndStillOpensTheProfile) {
+    Begin(3, 1000, 100, ROOMS, false);
+    Open<HudController>();
+    EXPECT_FALSE(Hud().HomeButton()->Interactable());
+    Tap(ViewType::Hud, "Hud/Bar/Home");
+    Tap(ViewType::Hud, "Hud/Bar/Profile");
+    RunFor(1.0);
+    EXPECT_TRUE(IsShown(ViewType::Popup, "ProfilePopup"));
+    EXPECT_EQ(sound.played.front(), "buttonTap");
+}
+
 TEST_F(HudAndPopups, TheSettingsOpenAsTheModelSaysAndEachFlipPlaysThenSendsThenChangesTheModel) {
     Begin();
     Open<SettingsController>();
-    EXPECT_TRUE(sound.played.empty() || sound.played == std::vector<std::string>{"popupShow"}) << "opening is silent";
+    EXPECT_TRUE(sound.played.empty() || sound.played == std::vector<std::string>{"popupShow"})
+        << "opening is silent";
     EXPECT_TRUE(Requests("updateSettings").empty());
     EXPECT_TRUE(Settings().SoundEffects().IsOn());
     EXPECT_FALSE(Settings().Music().IsOn());
@@ -82,9 +97,10 @@ TEST_F(HudAndPopups, TheSettingsOpenAsTheModelSaysAndEachFlipPlaysThenSendsThenC
         const char* setting;
         engine::ReactiveProperty<bool>& value;
     };
-    for (const Case& c : {Case{"Sound", "sound", settingsModel.SoundEffects()}, Case{"Music", "music", settingsModel.Music()},
-                          Case{"Vibration", "vibration", settingsModel.Vibration()},
-                          Case{"Messages", "messages", settingsModel.Messages()}}) {
+    for (const Case& c :
+         {Case{"Sound", "sound", settingsModel.SoundEffects()}, Case{"Music", "music", settingsModel.Music()},
+          Case{"Vibration", "vibration", settingsModel.Vibration()},
+          Case{"Messages", "messages", settingsModel.Messages()}}) {
         SCOPED_TRACE(c.setting);
         const bool was = c.value.Value();
         sound.played.clear();
@@ -118,10 +134,11 @@ TEST_F(HudAndPopups, TheLanguageSwitchSendsTheOtherLanguageAndEveryOpenViewFollo
         Tap(ViewType::Popup, std::string("SettingsPopup/Panel/Language/") + arrow);
         ASSERT_TRUE(loop.RunUntil([] { return LocalizationController::HasTable(); }, engine::Seconds(5)));
         RunFrames(3);
-        EXPECT_EQ(settingsModel.Language().Value(),
-                  toRussian ? session::LocalizationLanguage::Russian : session::LocalizationLanguage::English);
+        EXPECT_EQ(settingsModel.Language().Value(), toRussian ? session::LocalizationLanguage::Russian
+                                                              : session::LocalizationLanguage::English);
         EXPECT_EQ(Requests("updateSettings").back().value("value", ""), toRussian ? "ru" : "en");
-        EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Header/Title"), toRussian ? "Настройки" : "Settings");
+        EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Header/Title"),
+                  toRussian ? "Настройки" : "Settings");
         EXPECT_EQ(Hud().UserIdText(), toRussian ? "ID ИГРОКА: u-42" : "USER ID: u-42");
     }
 }
@@ -133,7 +150,8 @@ TEST_F(HudAndPopups, TheCardFacesAreKeptOnThisDeviceOnly) {
     Tap(ViewType::Popup, "SettingsPopup/Panel/DeckFaces/Switch");
     EXPECT_EQ(deckFaces.Face().Value(), DeckFace::FourColours);
     EXPECT_EQ(Requests("updateSettings").size(), before);
-    EXPECT_EQ(DeckFaceSetting(clientStore).Face().Value(), DeckFace::FourColours) << "read back at the next start";
+    EXPECT_EQ(DeckFaceSetting(clientStore).Face().Value(), DeckFace::FourColours)
+        << "read back at the next start";
     EXPECT_STREQ(DeckFaceSetting::CardDataKey(DeckFace::FourColours), "CardData4");
     EXPECT_EQ(DeckFaceSetting::FaceSpriteKey(DeckFace::TwoColours, "AS"), "Cards/AS");
 }
@@ -159,8 +177,8 @@ TEST_F(HudAndPopups, TheProfileShowsTheWinRateInWholePercentAndTheLevelProgressC
         float width;
     };
     Begin();
-    for (const Case& c : {Case{0.5f, 50, 50, 200, 237.5f}, Case{0.125f, 12, 300, 200, 950.0f},
-                          Case{0.0f, 0, 0, 0, 0.0f}}) {
+    for (const Case& c :
+         {Case{0.5f, 50, 50, 200, 237.5f}, Case{0.125f, 12, 300, 200, 950.0f}, Case{0.0f, 0, 0, 0, 0.0f}}) {
         SCOPED_TRACE(c.winRate);
         EXPECT_EQ(ProfilePopupController::WinsPercent(c.winRate), c.percent);
         profile.Xp().SetValue(c.xp);

@@ -43,7 +43,8 @@ TEST_F(LobbyScreensFixture, TheLobbyViewsAreDrawnAtEveryScreenSizeInBothLanguage
         RunFor(1.0);
     }
     log::Lumbermill::SetDebugBuild(false);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "screenshots" / "settings_ru_1024x768.png"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "screenshots" /
+                                        "settings_ru_1024x768.png"));
 }
 
 } // namespace

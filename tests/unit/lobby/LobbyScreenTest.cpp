@@ -1,11 +1,11 @@
-#include "lobby/hud/HudController.h"
-#include "lobby/screen/LobbyController.h"
-#include "lobby/screen/MessagePopup.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "lobby/hud/HudController.h"
+#include "lobby/screen/LobbyController.h"
+#include "lobby/screen/MessagePopup.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "unit/lobby/LobbyScreensFixture.h"
 
@@ -28,7 +28,9 @@ protected:
         Tap(ViewType::Screen, "LobbyScreen/Strip/GameTypePanel/Game");
         RunFor(1.0);
     }
-    float StripY() { return engine::RectTransform::Of(*Find(ViewType::Screen, "LobbyScreen/Strip")).AnchoredPosition().y; }
+    float StripY() {
+        return engine::RectTransform::Of(*Find(ViewType::Screen, "LobbyScreen/Strip")).AnchoredPosition().y;
+    }
     std::vector<std::string> AnalyticsActions() {
         std::vector<std::string> out;
         for (const auto& event : analytics.History()) {
@@ -37,8 +39,8 @@ protected:
         return out;
     }
     std::string AllowPlay(bool allowed, const std::string& roomType, int message = 0) {
-        return std::string(R"({"event":21,"allowPlay":)") + (allowed ? "true" : "false") + R"(,"roomType":")" +
-               roomType + R"(","message":)" + std::to_string(message) + "}";
+        return std::string(R"({"event":21,"allowPlay":)") + (allowed ? "true" : "false") +
+               R"(,"roomType":")" + roomType + R"(","message":)" + std::to_string(message) + "}";
     }
 
     LobbyScreen* screen = nullptr;
@@ -49,7 +51,8 @@ TEST_F(LobbyScreen_, TheSizeTilesTakeTheRoomsInTheirOrderAndLockEverySizeAboveTh
         int level;
         std::vector<bool> locked;
     };
-    for (const Case& c : {Case{1, {false, true, true}}, Case{3, {false, false, true}}, Case{5, {false, false, false}}}) {
+    for (const Case& c :
+         {Case{1, {false, true, true}}, Case{3, {false, false, true}}, Case{5, {false, false, false}}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         if (screen == nullptr) {
             OpenLobby(c.level);
@@ -66,7 +69,8 @@ TEST_F(LobbyScreen_, TheSizeTilesTakeTheRoomsInTheirOrderAndLockEverySizeAboveTh
             EXPECT_EQ(Tile(n).Size(), sizes[n]);
             EXPECT_EQ(Tile(n).CostText(), stakes[n]);
             EXPECT_EQ(Tile(n).IsLocked(), c.locked[n]) << sizes[n];
-            EXPECT_EQ(IsShown(ViewType::Screen, "LobbyScreen/Strip/GameSizePanel/Size" + std::to_string(n) + "/Lock"),
+            EXPECT_EQ(IsShown(ViewType::Screen,
+                              "LobbyScreen/Strip/GameSizePanel/Size" + std::to_string(n) + "/Lock"),
                       c.locked[n]);
         }
     }
@@ -102,9 +106,16 @@ TEST_F(LobbyScreen_, ThePlainGameSlidesTheStripToTheSizesAndTheHomeButtonSlidesI
 
     ToSizePanel();
     EXPECT_EQ(StripY(), -1080.0f);
-    EXPECT_EQ(Find(ViewType::Screen, "LobbyScreen/Strip/GameSizePanel")->GetComponent<engine::CanvasGroup>()->Alpha(), 1.0f);
-    EXPECT_EQ(Find(ViewType::Screen, "LobbyScreen/Strip/GameTypePanel")->GetComponent<engine::CanvasGroup>()->Alpha(), 0.0f);
-    EXPECT_FALSE(screen->GameTypeButtonOf(LobbyButtonType::Game)->IsShowingClickedView()) << "idle again after the move";
+    EXPECT_EQ(Find(ViewType::Screen, "LobbyScreen/Strip/GameSizePanel")
+                  ->GetComponent<engine::CanvasGroup>()
+                  ->Alpha(),
+              1.0f);
+    EXPECT_EQ(Find(ViewType::Screen, "LobbyScreen/Strip/GameTypePanel")
+                  ->GetComponent<engine::CanvasGroup>()
+                  ->Alpha(),
+              0.0f);
+    EXPECT_FALSE(screen->GameTypeButtonOf(LobbyButtonType::Game)->IsShowingClickedView())
+        << "idle again after the move";
     EXPECT_TRUE(FindRoomRequests().empty()) << "a plain game asks for nothing yet";
     EXPECT_TRUE(hud.HomeButton()->Interactable());
 
@@ -160,7 +171,8 @@ TEST_F(LobbyScreen_, AnAllowedTableCountsTheStakeDownOnTheHudAndOnlyThenLoadsThe
     ToSizePanel();
     bool allowPlayEmptiedAtLoad = false;
     sceneLoader.onLoad = [&] {
-        allowPlayEmptiedAtLoad = network.EventStreamOf(net::WebsocketHandlingEvents::AllowPlay).Value() == nullptr;
+        allowPlayEmptiedAtLoad =
+            network.EventStreamOf(net::WebsocketHandlingEvents::AllowPlay).Value() == nullptr;
     };
     Tap(ViewType::Screen, "LobbyScreen/Strip/GameSizePanel/Size0");
     EXPECT_EQ(FindRoomRequests(), (std::vector<std::string>{"small"}));
@@ -198,7 +210,9 @@ TEST_F(LobbyScreen_, ARefusalFreesTheSizesAndLackOfGoldOpensItsPopUp) {
         EXPECT_EQ(IsShown(ViewType::Popup, "MessagePopup"), c.popup);
         EXPECT_EQ(profile.Gold().Value(), 1000);
         if (c.popup) {
-            EXPECT_EQ(Find(ViewType::Popup, "MessagePopup/Panel/Header/Title")->GetComponent<engine::Text>()->GetText(),
+            EXPECT_EQ(Find(ViewType::Popup, "MessagePopup/Panel/Header/Title")
+                          ->GetComponent<engine::Text>()
+                          ->GetText(),
                       "Not enough gold");
             Tap(ViewType::Popup, "MessagePopup/Panel/Ok");
             RunFor(1.0);

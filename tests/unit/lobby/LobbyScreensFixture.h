@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/ClientComponents.h"
-#include "shell/ISceneLoader.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -13,7 +12,6 @@
 #include "engine/scenemanager/Scene.h"
 #include "engine/settings/Settings.h"
 #include "engine/tween/TweenManager.h"
-#include "ui/ISoundManager.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/LocalizationController.h"
 #include "lobby/settings/DeckFaceSetting.h"
@@ -24,6 +22,8 @@
 #include "session/ProfileModel.h"
 #include "session/SessionService.h"
 #include "session/SettingsModel.h"
+#include "shell/ISceneLoader.h"
+#include "ui/ISoundManager.h"
 #include "ui/IUiCamera.h"
 #include "ui/LayerContainer.h"
 #include "ui/ViewFrameworkInstaller.h"
@@ -62,7 +62,9 @@ public:
 
 class RecordingSceneLoader final : public shell::ISceneLoader {
 public:
-    void LoadScene(const std::string& sceneName, platform::SceneLoadMode) override { loaded.push_back(sceneName); }
+    void LoadScene(const std::string& sceneName, platform::SceneLoadMode) override {
+        loaded.push_back(sceneName);
+    }
     void LoadSceneAsync(const std::string& sceneName, platform::SceneLoadMode) override {
         loaded.push_back(sceneName);
         if (onLoad) {
@@ -115,7 +117,9 @@ protected:
         R"({"Small":{"amount":250,"currency":"gold","minLevel":1},"Medium":{"amount":500,"currency":"gold","minLevel":3},)"
         R"("Big":{"amount":2000,"currency":"gold","minLevel":5},"Bonus":{"amount":50,"currency":"silver","minLevel":1}})";
 
-    void Begin(int level = 3, int gold = 1000, int silver = 100, const std::string& rooms = ROOMS) {
+    // Without the lobby's bindings the scene is like the gameplay scene (no lobby model).
+    void Begin(int level = 3, int gold = 1000, int silver = 100, const std::string& rooms = ROOMS,
+               bool lobbyBindings = true) {
         ASSERT_TRUE(catalogue.LoadCatalogueFile(SourceDirectory() / "assets" / "catalogue.json"));
         LocalizationController::SetCatalogue(&catalogue);
         SwitchLanguage(session::LocalizationLanguage::English);
@@ -124,7 +128,8 @@ protected:
         }
         // The lobby's pictures, as its scene loads them.
         for (const auto& location : catalogue.Locations("Lobby")) {
-            if (location.type == engine::AssetType::SpriteAtlas || location.type == engine::AssetType::Sprite) {
+            if (location.type == engine::AssetType::SpriteAtlas ||
+                location.type == engine::AssetType::Sprite) {
                 pictures.push_back(catalogue.LoadNow(location));
             }
         }
@@ -145,7 +150,9 @@ protected:
         app.Bind<match::RoomService>().FromInstance(rooms_);
         app.Bind<match::InGameModel>().FromInstance(inGame);
         app.Bind<RecordingSceneLoader>().FromInstance(sceneLoader).As<shell::ISceneLoader>();
-        app.Bind<reporting::AnalyticsEventLogger>().FromInstance(analytics).As<reporting::IAnalyticsEventLogger>();
+        app.Bind<reporting::AnalyticsEventLogger>()
+            .FromInstance(analytics)
+            .As<reporting::IAnalyticsEventLogger>();
         app.Bind<DeckFaceSetting>().FromInstance(deckFaces);
         app.Start();
 
@@ -153,7 +160,9 @@ protected:
         ASSERT_NE(uiRoot, nullptr);
         scene.AddRoot(*uiRoot);
         ui::InstallViewFramework(sceneContext, scene, resources);
-        InstallLobbyBindings(sceneContext);
+        if (lobbyBindings) {
+            InstallLobbyBindings(sceneContext);
+        }
         sceneContext.Start();
         windows = &sceneContext.Resolve<ui::IWindowManager>();
 
@@ -190,7 +199,9 @@ protected:
     void SwitchLanguage(session::LocalizationLanguage language) {
         LocalizationController::SetLocalizationLanguage(language);
         ASSERT_TRUE(loop.RunUntil(
-            [language] { return LocalizationController::Language() == language && LocalizationController::HasTable(); },
+            [language] {
+                return LocalizationController::Language() == language && LocalizationController::HasTable();
+            },
             engine::Seconds(5)));
         loop.RunFrames(2);
     }
@@ -242,7 +253,8 @@ protected:
         std::vector<engine::json::Ordered> out;
         for (const auto& pending : http->sent) {
             const auto& url = pending.request.url;
-            if (url.size() >= endpoint.size() && url.compare(url.size() - endpoint.size(), endpoint.size(), endpoint) == 0) {
+            if (url.size() >= endpoint.size() &&
+                url.compare(url.size() - endpoint.size(), endpoint.size(), endpoint) == 0) {
                 out.push_back(engine::json::Ordered::parse(pending.request.body, nullptr, false));
             }
         }
@@ -251,7 +263,8 @@ protected:
 
     // Screenshots at 1920x1080, 1280x720 and 1024x768 in the test's working folder.
     void Screenshots(const std::string& name) {
-        for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        for (const auto& [width, height] :
+             {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
             backend.Resize(width, height);
             RunFrames(2);
             const auto path = std::filesystem::current_path() / "screenshots" /
@@ -297,14 +310,16 @@ protected:
     engine::Resources resources{catalogue};
     std::vector<engine::AssetHandle> pictures;
     std::shared_ptr<tests::FakeHttpClient> http = std::make_shared<tests::FakeHttpClient>();
-    std::shared_ptr<tests::FakeWebSocketTransport> sockets = std::make_shared<tests::FakeWebSocketTransport>();
+    std::shared_ptr<tests::FakeWebSocketTransport> sockets =
+        std::make_shared<tests::FakeWebSocketTransport>();
     session::ProfileModel profile;
     session::SettingsModel settingsModel;
     std::optional<net::NetworkService> owned{
-        std::in_place, net::NetworkServiceOptions{"127.0.0.1:8443",
-                                                  http,
-                                                  {sockets, nullptr, &engine::MainThreadDispatcher::Main(), {}, nullptr},
-                                                  [this] { return profile.UserId(); }}};
+        std::in_place,
+        net::NetworkServiceOptions{"127.0.0.1:8443",
+                                   http,
+                                   {sockets, nullptr, &engine::MainThreadDispatcher::Main(), {}, nullptr},
+                                   [this] { return profile.UserId(); }}};
     net::NetworkService& network = *owned;
     session::SessionService session{network, profile, settingsModel, settings, nullptr, nullptr};
     match::RoomService rooms_{network, [this] { return profile.UserId(); }};
