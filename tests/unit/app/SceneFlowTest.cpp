@@ -13,6 +13,7 @@
 #include "match/InGameModel.h"
 #include "net/NetworkService.h"
 #include "net/bodies/WelcomeUserCallbackBody.h"
+#include "ui/LayerContainer.h"
 #include "unit/app/ShellFixture.h"
 
 namespace cardroom::app {
@@ -71,7 +72,7 @@ TEST_F(SceneFlow, TheWelcomeAnswerLeadsToTheMatchWhenItNamesARoomEvenAnEmptyOneA
     }
 }
 
-TEST_F(SceneFlow, TheLobbyHidesTheBarOnceItsAssetsAreIn) {
+TEST_F(SceneFlow, TheLobbyHidesTheBarOnceItsAssetsAreInAndOpensEvenWhenTheRoomsCannotBeFetched) {
     loop.RunFor(engine::Seconds(3.5));
     Welcome(std::nullopt);
     loop.RunFor(engine::Seconds(0.5));
@@ -79,6 +80,17 @@ TEST_F(SceneFlow, TheLobbyHidesTheBarOnceItsAssetsAreIn) {
     EXPECT_TRUE(Bar().IsActive());
     loop.RunFor(engine::Seconds(3.0));
     EXPECT_FALSE(Bar().IsActive());
+    // Offline, the room catalogue request fails: the lobby still opens, with no table to offer.
+    auto& layers = application->SceneContext("Lobby")->Resolve<ui::LayerContainer>();
+    const auto shown = [&](ui::ViewType layer, const std::string& path) {
+        engine::Node* node = layers.GetLayer(layer).Transform().Find(path);
+        return node != nullptr && node->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(shown(ui::ViewType::Hud, "Hud"));
+    EXPECT_TRUE(shown(ui::ViewType::Screen, "LobbyScreen"));
+    for (const char* tile : {"Size0", "Size1", "Size2"}) {
+        EXPECT_FALSE(shown(ui::ViewType::Screen, std::string("LobbyScreen/Strip/GameSizePanel/") + tile)) << tile;
+    }
 }
 
 // The client over a copy of the repository's assets that lacks one file only the match scene loads, so that
