@@ -1,5 +1,5 @@
-// cardroom-server: the local game server. One thread (the event loop) runs the TLS port, the HTTPS endpoints,
-// the realtime sockets and the game; see server/net/EventLoop.h.
+// cardroom-server: the local game server. A pool of threads (one per core) runs the TLS port and the sockets;
+// the HTTPS endpoints, the realtime hub and the game run on one strand of it; see server/net/EventLoop.h.
 #include "engine/log/Log.h"
 #include "server/api/ApiService.h"
 #include "server/api/Economy.h"
@@ -16,13 +16,16 @@
 #include "server/security/SecretStore.h"
 #include "server/storage/Database.h"
 #include "server/storage/GameStore.h"
+#include "server/storage/WalCheckpointer.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -67,6 +70,23 @@ void PrepareDataDirectory(const std::filesystem::path& directory) {
     ::chmod(directory.c_str(), 0700);
 }
 
+// Every socket is a descriptor: the soft limit (often 1 024) goes up to the hard one. Returns what is
+// allowed.
+rlim_t RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 1024;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return limit.rlim_cur;
+}
+
 int Run(const config::ServerSettings& settings) {
     PrepareDataDirectory(settings.dataDirectory);
     if (settings.seed) {
@@ -85,10 +105,13 @@ int Run(const config::ServerSettings& settings) {
     // handlers are destroyed with it and still detach from the hub, which goes last.
     net::HttpRouter router(jwt, debugSecret);
     net::RealtimeHub hub;
-    net::EventLoop loop;
+    const unsigned threads =
+        settings.ioThreads != 0 ? settings.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+    net::EventLoop loop(threads);
 
     storage::Database database(settings.databasePath);
     storage::GameStore store(database);
+    const storage::WalCheckpointer checkpointer(database, std::chrono::seconds(1));
     api::Economy economy(store, api::EconomyRules{}, WallClockMs, settings.seed.value_or(0));
     api::ApiService endpoints(economy, jwt, settings.sessionLifetime);
     endpoints.Register(router);
@@ -108,11 +131,17 @@ int Run(const config::ServerSettings& settings) {
     options.handshakeTimeout = settings.handshakeTimeout;
     options.pingInterval = settings.pingInterval;
     options.pingTimeout = settings.pingTimeout;
+    // Room for the database, the log and the listening socket besides the connections.
+    const rlim_t descriptors = RaiseDescriptorLimit();
+    options.maxConnections = std::min<std::size_t>(
+        settings.maxConnections, descriptors > 64 ? static_cast<std::size_t>(descriptors - 64) : 1);
     net::TlsServer server(loop, options, router, hub, jwt);
     server.Start();
 
     engine::Log::Info("cardroom-server listening on https://" + settings.host + ":" +
-                      std::to_string(server.Port()) + " (data " + settings.dataDirectory.string() + ")");
+                      std::to_string(server.Port()) + " (data " + settings.dataDirectory.string() + ", " +
+                      std::to_string(threads) + " threads, up to " + std::to_string(options.maxConnections) +
+                      " connections)");
     if (!settings.portFile.empty()) {
         security::WriteFileAtomically(settings.portFile, std::to_string(server.Port()) + "\n", 0644);
     }

@@ -31,6 +31,8 @@ struct CommandLine {
     std::optional<std::int64_t> pingIntervalMs;
     std::optional<std::int64_t> pingTimeoutMs;
     std::optional<std::int64_t> handshakeTimeoutMs;
+    std::optional<unsigned> ioThreads;
+    std::optional<std::size_t> maxConnections;
 };
 
 template <typename T> void Apply(std::optional<T> value, T& target) {
@@ -87,13 +89,20 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
         settings.sessionLifetime = std::chrono::seconds(*lifetime);
     }
     for (const auto& [key, target] : {std::pair{"max_outbox_bytes", &settings.maxOutboxBytes},
-                                      std::pair{"max_outbox_frames", &settings.maxOutboxFrames}}) {
+                                      std::pair{"max_outbox_frames", &settings.maxOutboxFrames},
+                                      std::pair{"max_connections", &settings.maxConnections}}) {
         if (auto value = table[key].value<std::int64_t>()) {
             if (*value <= 0) {
                 return std::string(key) + " in " + file.string() + " must be positive";
             }
             *target = static_cast<std::size_t>(*value);
         }
+    }
+    if (auto threads = table["io_threads"].value<std::int64_t>()) {
+        if (*threads < 0 || *threads > 1024) {
+            return "io_threads in " + file.string() + " must be between 0 (one per core) and 1024";
+        }
+        settings.ioThreads = static_cast<unsigned>(*threads);
     }
     milliseconds("ping_interval_ms", settings.pingInterval);
     milliseconds("ping_timeout_ms", settings.pingTimeout);
@@ -181,6 +190,11 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
                    "close a silent socket after this (default 20000)");
     app.add_option("--handshake-timeout-ms", line.handshakeTimeoutMs,
                    "realtime handshake limit (default 10000)");
+    app.add_option("--io-threads", line.ioThreads,
+                   "threads for the sockets and TLS (default 0: one per core)")
+        ->check(CLI::Range(0u, 1024u));
+    app.add_option("--max-connections", line.maxConnections, "sockets open at once (default 16384)")
+        ->check(CLI::PositiveNumber);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     if (!reversed.empty()) {
@@ -236,6 +250,8 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     ApplyMs(line.pingIntervalMs, settings.pingInterval);
     ApplyMs(line.pingTimeoutMs, settings.pingTimeout);
     ApplyMs(line.handshakeTimeoutMs, settings.handshakeTimeout);
+    Apply(line.ioThreads, settings.ioThreads);
+    Apply(line.maxConnections, settings.maxConnections);
     if (settings.databasePath.empty()) {
         settings.databasePath = (settings.dataDirectory / "cardroom.db").string();
     }

@@ -37,6 +37,12 @@ struct ServerSettings {
     // What one socket may have queued for sending before it is closed as not reading (1008).
     std::size_t maxOutboxBytes = 4 * 1024 * 1024;
     std::size_t maxOutboxFrames = 1024;
+    // Sockets open at once; further connections are closed at once. The server also raises its descriptor
+    // limit to the hard limit, and keeps this below what that allows.
+    std::size_t maxConnections = 16384;
+
+    // Threads that run the sockets and TLS (the game itself runs on one strand of them). 0: one per core.
+    unsigned ioThreads = 0;
 
     // Game. A bot thinks for a random time in [botThinkMin, botThinkMax] ("--bot-think-ms N" fixes both).
     std::chrono::milliseconds botThinkMin{700};

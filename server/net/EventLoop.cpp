@@ -4,14 +4,18 @@
 
 #include "engine/log/Log.h"
 
-#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace cardroom::server::net {
 
@@ -31,33 +35,43 @@ void RunGuarded(const std::function<void()>& task) {
 } // namespace
 
 struct EventLoop::Impl {
-    asio::io_context context{1};
+    explicit Impl(unsigned threads)
+        : threads(std::max(1u, threads)), context(static_cast<int>(this->threads)),
+          game(asio::make_strand(context)),
+          gameStrand(game.target<asio::strand<asio::io_context::executor_type>>()) {}
+
+    unsigned threads;
+    asio::io_context context;
+    asio::any_io_executor game;
+    const asio::strand<asio::io_context::executor_type>* gameStrand;
     std::optional<asio::signal_set> signals;
     std::function<void(int)> onSignal;
 
     void WaitForSignal() {
-        signals->async_wait([this](const boost::system::error_code& ec, int signal) {
-            if (ec) {
-                return;
-            }
-            if (onSignal) {
-                onSignal(signal);
-            }
-            WaitForSignal();
-        });
+        signals->async_wait(
+            asio::bind_executor(game, [this](const boost::system::error_code& ec, int signal) {
+                if (ec) {
+                    return;
+                }
+                if (onSignal) {
+                    onSignal(signal);
+                }
+                WaitForSignal();
+            }));
     }
 };
 
-EventLoop::EventLoop() : _impl(std::make_unique<Impl>()) {
+EventLoop::EventLoop(unsigned threads) : _impl(std::make_unique<Impl>(threads)) {
 }
 
 EventLoop::~EventLoop() = default;
 
 TimerHandle EventLoop::Schedule(std::chrono::milliseconds delay, std::function<void()> task) {
     auto state = std::make_shared<TimerHandle::State>();
-    auto timer = std::make_shared<asio::steady_timer>(_impl->context);
+    auto timer = std::make_shared<asio::steady_timer>(_impl->game);
     timer->expires_after(delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
-    // The state holds only a weak reference: a cancelled timer is freed once its wait completes.
+    // The state holds only a weak reference: a cancelled timer is freed once its wait completes. Handles are
+    // used on the game strand, where the timer's completion runs too.
     std::weak_ptr<asio::steady_timer> weakTimer = timer;
     state->onCancel = [weakTimer] {
         if (auto t = weakTimer.lock()) {
@@ -76,12 +90,19 @@ TimerHandle EventLoop::Schedule(std::chrono::milliseconds delay, std::function<v
 }
 
 void EventLoop::Post(std::function<void()> task) {
-    asio::post(_impl->context, [task = std::move(task)] { RunGuarded(task); });
+    asio::post(_impl->game, [task = std::move(task)] { RunGuarded(task); });
 }
 
 void EventLoop::Run() {
     _impl->context.restart();
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < _impl->threads; ++i) {
+        helpers.emplace_back([this] { _impl->context.run(); });
+    }
     _impl->context.run();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
 }
 
 void EventLoop::Stop() {
@@ -96,8 +117,20 @@ void EventLoop::OnTerminationSignal(std::function<void(int signal)> onSignal) {
     }
 }
 
+unsigned EventLoop::Threads() const {
+    return _impl->threads;
+}
+
 asio::io_context& EventLoop::Context() {
     return _impl->context;
+}
+
+const asio::any_io_executor& EventLoop::GameExecutor() const {
+    return _impl->game;
+}
+
+bool EventLoop::OnGameStrand() const {
+    return _impl->gameStrand->running_in_this_thread();
 }
 
 } // namespace cardroom::server::net

@@ -159,6 +159,9 @@ void SocketClusterConnection::OnHandshake(const nlohmann::json& frame) {
            {{"id", _socketId},
             {"pingTimeout", _options.pingTimeout.count()},
             {"isAuthenticated", isAuthenticated}}}});
+    // A client may still be settling the handshake's answer when "#setAuthToken" comes in the same read;
+    // the answer goes out alone.
+    _link.Cut();
     _hub.Attach(*this);
     if (_closing) {
         return;

@@ -21,6 +21,9 @@ public:
     virtual ~ISocketLink() = default;
     // Queues one text message; messages leave in order.
     virtual void SendText(std::shared_ptr<const std::string> text) = 0;
+    // What is queued so far leaves on its own, before anything queued after (a link that writes queued
+    // messages together keeps them apart here).
+    virtual void Cut() {}
     // Sends the queued messages, then a close frame with `code`; the link reports its end through
     // `SocketClusterConnection::OnClosed`.
     virtual void Close(int code, std::string_view reason) = 0;

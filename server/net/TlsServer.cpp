@@ -7,6 +7,7 @@
 #include "server/net/HttpRouter.h"
 #include "server/net/RealtimeHub.h"
 #include "server/net/SocketClusterConnection.h"
+#include "server/net/WebSocketFrames.h"
 #include "server/security/JwtIssuer.h"
 #include "server/security/SecretStore.h"
 
@@ -18,9 +19,12 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include <deque>
+#include <array>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace cardroom::server::net {
 
@@ -101,15 +105,27 @@ struct TlsServer::Impl : std::enable_shared_from_this<TlsServer::Impl> {
     Impl(EventLoop& loop, const TlsServerOptions& options, const HttpRouter& router, RealtimeHub& hub,
          const security::JwtIssuer& jwt)
         : loop(loop), options(options), router(router), hub(hub), jwt(jwt), tls(ssl::context::tls_server),
-          acceptor(loop.Context()) {}
+          acceptStrand(asio::make_strand(loop.Context())), acceptor(acceptStrand), retryTimer(acceptStrand) {}
 
     void Accept();
     void OnAccept(beast::error_code ec, tcp::socket socket);
+    void Admit(tcp::socket socket);
+    void CloseAcceptor();
     std::uint64_t Track(std::weak_ptr<Connection> connection) {
+        const std::lock_guard lock(connectionsMutex);
         connections.emplace(++nextId, std::move(connection));
         return nextId;
     }
-    void Untrack(std::uint64_t id) { connections.erase(id); }
+    void Untrack(std::uint64_t id) {
+        const std::lock_guard lock(connectionsMutex);
+        connections.erase(id);
+    }
+    std::size_t ConnectionCount() const {
+        const std::lock_guard lock(connectionsMutex);
+        return connections.size();
+    }
+    // A strand of its own for each accepted connection's socket and TLS work.
+    asio::any_io_executor ConnectionStrand() { return asio::make_strand(loop.Context()); }
 
     EventLoop& loop;
     TlsServerOptions options;
@@ -117,11 +133,14 @@ struct TlsServer::Impl : std::enable_shared_from_this<TlsServer::Impl> {
     RealtimeHub& hub;
     const security::JwtIssuer& jwt;
     ssl::context tls;
+    asio::strand<asio::io_context::executor_type> acceptStrand; // the acceptor and its retry timer
     tcp::acceptor acceptor;
+    asio::steady_timer retryTimer;
     std::uint16_t port = 0;
-    bool stopped = false;
-    bool refusedForLoad = false;
-    TimerHandle retryTimer;
+    std::atomic<bool> stopped = false;
+    bool refusedForLoad = false; // on the accept strand
+
+    mutable std::mutex connectionsMutex; // the sessions live on their own strands
     std::uint64_t nextId = 0;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections;
 };
@@ -129,165 +148,359 @@ struct TlsServer::Impl : std::enable_shared_from_this<TlsServer::Impl> {
 namespace {
 
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+namespace frames = websocket_frames;
 
-// One WebSocket carrying a SocketCluster socket. One write in flight; the close frame goes after the queue.
+// One WebSocket carrying a SocketCluster socket. Beast answers the upgrade; from then on the session frames
+// the messages itself, so that it can write everything queued for the socket at once.
+//
+// Threads: the socket, the TLS stream, the frame reader and the write buffer belong to the session's strand;
+// the SocketClusterConnection (and with it the hub's view of this socket) belongs to the game strand, which
+// creates, drives and destroys it. The outbox between them is the one shared state and has a mutex: the game
+// appends frames and posts one flush; the flush takes every frame queued by then into one buffer, one TLS
+// write and one send. While a write is in flight frames gather, and the next write takes them all.
 class WebSocketSession final : public Connection,
                                public ISocketLink,
                                public std::enable_shared_from_this<WebSocketSession> {
 public:
-    WebSocketSession(std::shared_ptr<TlsServer::Impl> server, TlsStream&& stream, std::string userId)
-        : _server(std::move(server)), _ws(std::move(stream)),
-          _connection(std::move(userId), security::RandomAlphanumeric(20), *this, _server->hub, _server->loop,
-                      _server->jwt,
-                      SocketClusterOptions{_server->options.pingInterval, _server->options.pingTimeout,
-                                           _server->options.handshakeTimeout}) {}
+    WebSocketSession(std::shared_ptr<TlsServer::Impl> server, TlsStream&& stream, std::string userId,
+                     std::string earlyBytes)
+        : _server(std::move(server)), _ws(std::move(stream)), _strand(_ws.get_executor()),
+          _userId(std::move(userId)), _earlyBytes(std::move(earlyBytes)),
+          _reader(_server->options.maxFrameBytes), _closeTimer(_strand) {}
 
     ~WebSocketSession() override { _server->Untrack(_id); }
 
+    // On the session's strand.
     void Run(http::request<http::string_body> request) {
         _id = _server->Track(weak_from_this());
-        // The websocket stream has its own timeout system; the SocketCluster ping watches idle sockets.
+        // The websocket stream only answers the upgrade; the SocketCluster ping watches idle sockets.
         beast::get_lowest_layer(_ws).expires_never();
         websocket::stream_base::timeout timeout{};
         timeout.handshake_timeout = _server->options.handshakeTimeout;
         timeout.idle_timeout = websocket::stream_base::none();
         timeout.keep_alive_pings = false;
         _ws.set_option(timeout);
-        _ws.read_message_max(_server->options.maxFrameBytes);
         _ws.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
         _ws.async_accept(request, beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
     }
 
+    // --- ISocketLink: called on the game strand ---
+
     void SendText(std::shared_ptr<const std::string> text) override {
-        if (_closeRequested || _ended) {
-            return;
+        bool post = false;
+        std::size_t frameCount = 0;
+        std::size_t byteCount = 0;
+        {
+            const std::lock_guard lock(_outMutex);
+            if (_out.closeRequested || _out.ended) {
+                return;
+            }
+            _out.bytes += text->size();
+            _out.frames.push_back(std::move(text));
+            frameCount = _out.frames.size() + _out.inFlightFrames;
+            byteCount = _out.bytes + _out.inFlightBytes;
+            if (byteCount > _server->options.maxOutboxBytes ||
+                frameCount > _server->options.maxOutboxFrames) {
+                // Everything not yet on the wire goes; what is being written belongs to its write.
+                _out.frames.clear();
+                _out.cuts.clear();
+                _out.bytes = 0;
+            } else {
+                frameCount = 0;
+                post = !std::exchange(_out.flushPosted, true);
+            }
         }
-        _queuedBytes += text->size();
-        _queue.push_back(std::move(text));
-        if (_queuedBytes > _server->options.maxOutboxBytes ||
-            _queue.size() > _server->options.maxOutboxFrames) {
-            return OnOutboxFull();
+        if (frameCount != 0) {
+            return OnOutboxFull(frameCount, byteCount);
         }
-        if (_queue.size() == 1 && !_writing) {
-            Write();
+        if (post) {
+            PostFlush();
+        }
+    }
+
+    void Cut() override {
+        const std::lock_guard lock(_outMutex);
+        if (!_out.frames.empty() && (_out.cuts.empty() || _out.cuts.back() != _out.frames.size())) {
+            _out.cuts.push_back(_out.frames.size());
         }
     }
 
     void Close(int code, std::string_view reason) override {
-        if (_closeRequested || _ended) {
-            return;
+        bool post = false;
+        {
+            const std::lock_guard lock(_outMutex);
+            if (_out.closeRequested || _out.ended) {
+                return;
+            }
+            _out.closeRequested = true;
+            _out.closeCode = code;
+            _out.closeReason = std::string(reason);
+            post = !std::exchange(_out.flushPosted, true);
         }
-        _closeRequested = true;
-        _closeReason = websocket::close_reason(static_cast<websocket::close_code>(code),
-                                               beast::string_view(reason.data(), reason.size()));
-        if (!_writing) {
-            SendClose();
+        if (post) {
+            PostFlush();
         }
     }
 
+    // From any thread.
     void Shutdown() override {
-        if (!_accepted) {
-            beast::get_lowest_layer(_ws).close();
-            return;
-        }
-        _connection.Close(CloseCode::GoingAway, "Server stopping");
+        asio::dispatch(_server->loop.GameExecutor(), [self = shared_from_this()] {
+            if (self->_connection) {
+                self->_connection->Close(CloseCode::GoingAway, "Server stopping");
+            } else {
+                asio::post(self->_strand, [self] { self->End(); });
+            }
+        });
     }
 
 private:
-    // The peer does not read what it is sent (its pongs may still come). Everything not yet on the wire is
-    // dropped at once; the close frame follows the write in flight, and when the peer takes neither within
-    // the handshake time-out, the socket is ended without it.
-    void OnOutboxFull() {
-        engine::Log::Warning("Realtime: user " + _connection.UserId() + " does not read its socket (" +
-                             std::to_string(_queue.size()) + " frames, " + std::to_string(_queuedBytes) +
-                             " bytes queued); closing it");
-        DropQueue();
-        _closeDeadline = _server->loop.Schedule(_server->options.handshakeTimeout, [weak = weak_from_this()] {
-            if (auto self = weak.lock()) {
-                self->End();
-            }
-        });
-        _connection.Close(static_cast<int>(websocket::close_code::policy_error), "Not reading");
+    struct Outbox {
+        std::vector<std::shared_ptr<const std::string>> frames;
+        std::vector<std::size_t> cuts;  // frame counts after which a write ends (see ISocketLink::Cut)
+        std::size_t bytes = 0;          // the text of `frames`
+        std::size_t inFlightFrames = 0; // what the write in flight carries
+        std::size_t inFlightBytes = 0;
+        bool flushPosted = false;
+        bool closeRequested = false;
+        bool ended = false;
+        int closeCode = 1000;
+        std::string closeReason;
+    };
+
+    // --- Game strand ---
+
+    void CreateConnection() {
+        if (_gameSideEnded) {
+            return;
+        }
+        _connection = std::make_unique<SocketClusterConnection>(
+            _userId, security::RandomAlphanumeric(20), *this, _server->hub, _server->loop, _server->jwt,
+            SocketClusterOptions{_server->options.pingInterval, _server->options.pingTimeout,
+                                 _server->options.handshakeTimeout});
+        _connection->Start();
     }
 
-    // Keeps the frame being written, if any: its buffer belongs to the write until it completes.
-    void DropQueue() {
-        while (_queue.size() > (_writing ? 1u : 0u)) {
-            _queuedBytes -= _queue.back()->size();
-            _queue.pop_back();
+    // The peer does not read what it is sent (its pongs may still come). Everything not yet on the wire was
+    // dropped; the close frame follows the write in flight, and when the peer takes neither within the
+    // handshake time-out, the socket is ended without it.
+    void OnOutboxFull(std::size_t frameCount, std::size_t byteCount) {
+        engine::Log::Warning("Realtime: user " + _userId + " does not read its socket (" +
+                             std::to_string(frameCount) + " frames, " + std::to_string(byteCount) +
+                             " bytes queued); closing it");
+        asio::post(_strand, [self = shared_from_this()] { self->ArmCloseDeadline(); });
+        if (_connection) {
+            _connection->Close(static_cast<int>(websocket::close_code::policy_error), "Not reading");
         }
+    }
+
+    void DeliverToGame(std::vector<frames::Message> messages) {
+        for (auto& message : messages) {
+            if (!_connection) {
+                return;
+            }
+            if (message.opcode == frames::Opcode::Text) {
+                _connection->OnText(message.payload);
+            } else {
+                _connection->OnBinary();
+            }
+        }
+    }
+
+    // --- Session strand ---
+
+    void PostFlush() {
+        asio::post(_strand, [self = shared_from_this()] { self->Flush(); });
     }
 
     void OnAccept(beast::error_code ec) {
         if (ec) {
             return Fail(ec, "accept");
         }
-        _accepted = true;
-        _connection.Start();
+        asio::post(_server->loop.GameExecutor(), [self = shared_from_this()] { self->CreateConnection(); });
+        if (!_earlyBytes.empty()) {
+            OnBytes(std::exchange(_earlyBytes, std::string()));
+        }
         Read();
     }
 
     void Read() {
-        _ws.async_read(_buffer, beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
+        if (_ended || _readingStopped) {
+            return;
+        }
+        _ws.next_layer().async_read_some(
+            asio::buffer(_readBuffer),
+            beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
     }
 
-    void OnRead(beast::error_code ec, std::size_t) {
+    void OnRead(beast::error_code ec, std::size_t size) {
         if (ec) {
-            if (ec == websocket::error::message_too_big) {
-                engine::Log::Warning("Realtime: user " + _connection.UserId() + " sent an oversized frame");
-            }
             return Fail(ec, "read");
         }
-        if (_ws.got_text()) {
-            const auto data = _buffer.cdata();
-            _connection.OnText(std::string_view(static_cast<const char*>(data.data()), data.size()));
-        } else {
-            _connection.OnBinary();
-        }
-        _buffer.consume(_buffer.size());
-        if (!_ended) {
-            Read();
-        }
+        OnBytes(std::string_view(_readBuffer.data(), size));
+        Read();
     }
 
-    void Write() {
+    // Whole messages go to the game in one task; pings are answered and a close is echoed from here.
+    void OnBytes(std::string_view bytes) {
+        std::vector<frames::Message> messages;
+        const bool ok = _reader.Feed(bytes, messages);
+        std::vector<frames::Message> forGame;
+        for (auto& message : messages) {
+            switch (message.opcode) {
+            case frames::Opcode::Text:
+            case frames::Opcode::Binary:
+                if (!_closeSent) {
+                    forGame.push_back(std::move(message));
+                }
+                break;
+            case frames::Opcode::Ping:
+                if (!_closeSent) {
+                    frames::Append(_control, frames::Opcode::Pong, message.payload);
+                }
+                break;
+            case frames::Opcode::Close:
+                _readingStopped = true;
+                if (_closeSent) {
+                    // The answer to our close: the close handshake is done.
+                    _endAfterWrite = true;
+                } else {
+                    frames::AppendClose(_control, message.closeCode == 1005 ? 1000 : message.closeCode, "");
+                    _closeSent = true;
+                    _endAfterWrite = true;
+                }
+                break;
+            default:
+                break;
+            }
+            if (_readingStopped) {
+                break;
+            }
+        }
+        if (!ok) {
+            engine::Log::Warning("Realtime: user " + _userId +
+                                 (_reader.FailureCode() == 1009
+                                      ? std::string(" sent an oversized frame")
+                                      : " sent a malformed frame (" + _reader.FailureText() + ")"));
+            _readingStopped = true;
+            if (!_closeSent) {
+                frames::AppendClose(_control, _reader.FailureCode(), "");
+                _closeSent = true;
+            }
+            _endAfterWrite = true;
+        }
+        if (!forGame.empty()) {
+            asio::post(_server->loop.GameExecutor(),
+                       [self = shared_from_this(), forGame = std::move(forGame)]() mutable {
+                           self->DeliverToGame(std::move(forGame));
+                       });
+        }
+        Flush();
+    }
+
+    void Flush() {
+        if (_ended || _writing || _tlsShuttingDown) {
+            return;
+        }
+        std::vector<std::shared_ptr<const std::string>> queued;
+        bool close = false;
+        int closeCode = 1000;
+        std::string closeReason;
+        {
+            const std::lock_guard lock(_outMutex);
+            if (_out.cuts.empty()) {
+                queued.swap(_out.frames);
+                _out.flushPosted = false;
+            } else {
+                // Up to the first cut; the rest waits for this write to complete (OnWrite flushes again).
+                const auto cut = static_cast<std::ptrdiff_t>(_out.cuts.front());
+                queued.assign(_out.frames.begin(), _out.frames.begin() + cut);
+                _out.frames.erase(_out.frames.begin(), _out.frames.begin() + cut);
+                _out.cuts.erase(_out.cuts.begin());
+                for (auto& later : _out.cuts) {
+                    later -= static_cast<std::size_t>(cut);
+                }
+            }
+            std::size_t takenBytes = 0;
+            for (const auto& text : queued) {
+                takenBytes += text->size();
+            }
+            _out.inFlightFrames = queued.size();
+            _out.inFlightBytes = takenBytes;
+            _out.bytes -= takenBytes;
+            if (_out.closeRequested && !_closeSent && _out.frames.empty()) {
+                close = true;
+                closeCode = _out.closeCode;
+                closeReason = _out.closeReason;
+            }
+        }
+        _writeBuffer.clear();
+        _writeBuffer.swap(_control);
+        if (!_closeSent) {
+            for (const auto& text : queued) {
+                frames::Append(_writeBuffer, frames::Opcode::Text, *text);
+            }
+        }
+        if (close) {
+            frames::AppendClose(_writeBuffer, closeCode, closeReason);
+            _closeSent = true;
+        }
+        if (_writeBuffer.empty()) {
+            ClearInFlight();
+            if (_endAfterWrite) {
+                ShutdownTls();
+            }
+            return;
+        }
         _writing = true;
-        _ws.text(true);
-        _ws.async_write(asio::buffer(*_queue.front()),
-                        beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
+        asio::async_write(_ws.next_layer(), asio::buffer(_writeBuffer),
+                          beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
     }
 
     void OnWrite(beast::error_code ec, std::size_t) {
         _writing = false;
+        ClearInFlight();
         if (ec) {
             return Fail(ec, "write");
         }
-        _queuedBytes -= _queue.front()->size();
-        _queue.pop_front();
-        if (!_queue.empty()) {
-            Write();
-        } else if (_closeRequested) {
-            SendClose();
+        if (_endAfterWrite) {
+            return ShutdownTls();
         }
+        if (_closeSent) {
+            // Our close is out: the peer's answer ends the socket, or the deadline does.
+            ArmCloseDeadline();
+        }
+        Flush();
     }
 
-    void SendClose() {
-        if (_closeSent) {
+    // The close handshake is done (both close frames are out; nothing is read or written any more): the TLS
+    // session ends with its own close notices, as the peer's WebSocket expects, within the close deadline.
+    void ShutdownTls() {
+        if (_ended || _tlsShuttingDown) {
             return;
         }
-        _closeSent = true;
-        _queue.clear();
-        _queuedBytes = 0;
-        _ws.async_close(_closeReason,
-                        beast::bind_front_handler(&WebSocketSession::OnClose, shared_from_this()));
+        _tlsShuttingDown = true;
+        ArmCloseDeadline();
+        _ws.next_layer().async_shutdown([self = shared_from_this()](beast::error_code) { self->End(); });
     }
 
-    void OnClose(beast::error_code ec) {
-        if (ec && !IsExpectedEnd(ec)) {
-            engine::Log::Debug(std::string("Realtime close: ") + ec.message());
+    void ClearInFlight() {
+        const std::lock_guard lock(_outMutex);
+        _out.inFlightFrames = 0;
+        _out.inFlightBytes = 0;
+    }
+
+    void ArmCloseDeadline() {
+        if (_closeDeadlineArmed || _ended) {
+            return;
         }
-        End();
+        _closeDeadlineArmed = true;
+        _closeTimer.expires_after(_server->options.handshakeTimeout);
+        _closeTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) {
+                self->End();
+            }
+        });
     }
 
     void Fail(beast::error_code ec, const char* step) {
@@ -302,36 +515,65 @@ private:
             return;
         }
         _ended = true;
-        _queue.clear();
-        _queuedBytes = 0;
-        _connection.OnClosed();
+        {
+            const std::lock_guard lock(_outMutex);
+            _out.ended = true;
+            _out.frames.clear();
+            _out.cuts.clear();
+            _out.bytes = 0;
+        }
+        _closeTimer.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(_ws).socket().close(ignored);
+        asio::post(_server->loop.GameExecutor(), [self = shared_from_this()] {
+            self->_gameSideEnded = true;
+            if (self->_connection) {
+                self->_connection->OnClosed();
+                self->_connection.reset();
+            }
+        });
     }
 
     std::shared_ptr<TlsServer::Impl> _server;
     websocket::stream<TlsStream> _ws;
-    beast::flat_buffer _buffer;
-    SocketClusterConnection _connection;
-    std::deque<std::shared_ptr<const std::string>> _queue;
-    std::size_t _queuedBytes = 0; // the text of every frame in `_queue`, the one being written included
-    websocket::close_reason _closeReason;
-    TimerHandle _closeDeadline;
+    asio::any_io_executor _strand;
+    const std::string _userId;
+
+    // Session strand.
+    std::string _earlyBytes; // frames that came with the upgrade request
+    frames::Reader _reader;
+    std::array<char, 16 * 1024> _readBuffer{};
+    std::string _control;     // pongs and close frames of our own, written before the game's frames
+    std::string _writeBuffer; // what the write in flight carries
+    asio::steady_timer _closeTimer;
     std::uint64_t _id = 0;
-    bool _accepted = false;
     bool _writing = false;
-    bool _closeRequested = false;
     bool _closeSent = false;
+    bool _readingStopped = false;
+    bool _endAfterWrite = false;
+    bool _closeDeadlineArmed = false;
+    bool _tlsShuttingDown = false;
     bool _ended = false;
+
+    // Game strand.
+    std::unique_ptr<SocketClusterConnection> _connection;
+    bool _gameSideEnded = false;
+
+    // Both.
+    std::mutex _outMutex;
+    Outbox _out;
 };
 
-// One TLS connection serving HTTPS requests (keep-alive) until it upgrades to a WebSocket or ends.
+// One TLS connection serving HTTPS requests (keep-alive) until it upgrades to a WebSocket or ends. The TLS
+// work runs on the connection's strand; each request is answered on the game strand.
 class HttpsSession final : public Connection, public std::enable_shared_from_this<HttpsSession> {
 public:
     HttpsSession(std::shared_ptr<TlsServer::Impl> server, tcp::socket&& socket)
         : _server(std::move(server)), _stream(std::move(socket), _server->tls) {}
 
     ~HttpsSession() override { _server->Untrack(_id); }
+
+    asio::any_io_executor Executor() { return _stream.get_executor(); }
 
     void Run() {
         _id = _server->Track(weak_from_this());
@@ -341,10 +583,12 @@ public:
     }
 
     void Shutdown() override {
-        _stopping = true;
-        if (!_upgraded) {
-            beast::get_lowest_layer(_stream).cancel();
-        }
+        asio::dispatch(_stream.get_executor(), [self = shared_from_this()] {
+            self->_stopping = true;
+            if (!self->_upgraded) {
+                beast::get_lowest_layer(self->_stream).cancel();
+            }
+        });
     }
 
 private:
@@ -382,17 +626,25 @@ private:
             }
             return Fail(ec, "read");
         }
-        auto request = _parser->release();
-        if (websocket::is_upgrade(request)) {
-            return Upgrade(std::move(request));
+        auto request = std::make_shared<http::request<http::string_body>>(_parser->release());
+        if (websocket::is_upgrade(*request)) {
+            return Upgrade(std::move(*request));
         }
-        std::vector<std::pair<std::string, std::string>> headers;
-        for (const auto& field : request) {
-            headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-        }
-        const auto response = _server->router.Handle(View(request.method_string()), View(request.target()),
-                                                     std::move(headers), std::move(request.body()));
-        Respond(response.status, response.body, request.keep_alive(), response.contentType);
+        // The endpoints are the game's: they run on its strand, the answer comes back here.
+        beast::get_lowest_layer(_stream).expires_never();
+        asio::post(_server->loop.GameExecutor(), [self = shared_from_this(), request] {
+            std::vector<std::pair<std::string, std::string>> headers;
+            for (const auto& field : *request) {
+                headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+            }
+            auto response = std::make_shared<HttpResponse>(
+                self->_server->router.Handle(View(request->method_string()), View(request->target()),
+                                             std::move(headers), std::move(request->body())));
+            asio::post(self->_stream.get_executor(), [self, response, keepAlive = request->keep_alive()] {
+                self->Respond(response->status, std::move(response->body), keepAlive,
+                              std::move(response->contentType));
+            });
+        });
     }
 
     void Upgrade(http::request<http::string_body> request) {
@@ -409,7 +661,9 @@ private:
         }
         beast::get_lowest_layer(_stream).expires_never();
         _upgraded = true;
-        std::make_shared<WebSocketSession>(_server, std::move(_stream), *verified.userId)
+        std::string earlyBytes = beast::buffers_to_string(_buffer.data());
+        std::make_shared<WebSocketSession>(_server, std::move(_stream), *verified.userId,
+                                           std::move(earlyBytes))
             ->Run(std::move(request));
     }
 
@@ -462,24 +716,45 @@ private:
 
 } // namespace
 
+// Every readiness of the listening socket takes all the connections waiting in its queue, so a crowd that
+// connects at once is not served one connection per pass of the loop.
 void TlsServer::Impl::Accept() {
-    acceptor.async_accept(beast::bind_front_handler(&Impl::OnAccept, shared_from_this()));
+    if (stopped) {
+        return;
+    }
+    acceptor.async_accept(
+        ConnectionStrand(),
+        asio::bind_executor(acceptStrand, beast::bind_front_handler(&Impl::OnAccept, shared_from_this())));
 }
 
 void TlsServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
     if (stopped || ec == asio::error::operation_aborted) {
         return;
     }
-    if (ec) {
+    constexpr int kMaxPerReadiness = 1024;
+    for (int taken = 0; !ec && taken < kMaxPerReadiness; ++taken) {
+        Admit(std::move(socket));
+        socket = acceptor.accept(ConnectionStrand(), ec);
+    }
+    if (ec && ec != asio::error::would_block && ec != asio::error::try_again) {
         // Out of descriptors or memory: wait a little instead of spinning on the error.
         engine::Log::Warning("HTTPS accept: " + ec.message());
-        retryTimer = loop.Schedule(std::chrono::milliseconds(100), [this] { Accept(); });
+        retryTimer.expires_after(std::chrono::milliseconds(100));
+        retryTimer.async_wait([self = shared_from_this()](beast::error_code timerError) {
+            if (!timerError) {
+                self->Accept();
+            }
+        });
         return;
     }
+    Accept();
+}
+
+void TlsServer::Impl::Admit(tcp::socket socket) {
     // Moves are small frames answered at once: without this, delayed acknowledgements add ~40 ms to each.
     beast::error_code noDelayError;
     socket.set_option(tcp::no_delay(true), noDelayError);
-    if (connections.size() >= options.maxConnections) {
+    if (ConnectionCount() >= options.maxConnections) {
         if (!refusedForLoad) {
             engine::Log::Warning("HTTPS: refusing connections beyond " +
                                  std::to_string(options.maxConnections));
@@ -487,11 +762,19 @@ void TlsServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
         refusedForLoad = true;
         beast::error_code ignored;
         socket.close(ignored);
-    } else {
-        refusedForLoad = false;
-        std::make_shared<HttpsSession>(shared_from_this(), std::move(socket))->Run();
+        return;
     }
-    Accept();
+    refusedForLoad = false;
+    auto session = std::make_shared<HttpsSession>(shared_from_this(), std::move(socket));
+    asio::dispatch(session->Executor(), [session] { session->Run(); });
+}
+
+void TlsServer::Impl::CloseAcceptor() {
+    asio::dispatch(acceptStrand, [self = shared_from_this()] {
+        self->retryTimer.cancel();
+        beast::error_code ignored;
+        self->acceptor.close(ignored);
+    });
 }
 
 TlsServer::TlsServer(EventLoop& loop, const TlsServerOptions& options, const HttpRouter& router,
@@ -535,6 +818,10 @@ void TlsServer::Start() {
     if (!ec) {
         acceptor.listen(asio::socket_base::max_listen_connections, ec);
     }
+    if (!ec) {
+        // Lets each readiness drain the queue of waiting connections (see Impl::OnAccept).
+        acceptor.non_blocking(true, ec);
+    }
     if (ec) {
         throw std::runtime_error("Cannot listen on " + _impl->options.host + ":" +
                                  std::to_string(_impl->options.port) + ": " + ec.message());
@@ -548,14 +835,16 @@ std::uint16_t TlsServer::Port() const {
 }
 
 void TlsServer::Stop() {
-    if (_impl->stopped) {
+    if (_impl->stopped.exchange(true)) {
         return;
     }
-    _impl->stopped = true;
-    _impl->retryTimer.Cancel();
-    beast::error_code ignored;
-    _impl->acceptor.close(ignored);
-    for (auto& [id, weak] : std::map<std::uint64_t, std::weak_ptr<Connection>>(_impl->connections)) {
+    _impl->CloseAcceptor();
+    std::map<std::uint64_t, std::weak_ptr<Connection>> connections;
+    {
+        const std::lock_guard lock(_impl->connectionsMutex);
+        connections = _impl->connections;
+    }
+    for (auto& [id, weak] : connections) {
         if (auto connection = weak.lock()) {
             connection->Shutdown();
         }
@@ -563,7 +852,7 @@ void TlsServer::Stop() {
 }
 
 std::size_t TlsServer::OpenConnectionCount() const {
-    return _impl->connections.size();
+    return _impl->ConnectionCount();
 }
 
 } // namespace cardroom::server::net

@@ -36,7 +36,9 @@ struct TlsServerOptions {
 
 // The one TLS port (TLS 1.2 and newer): "POST /api/<path>" goes to the router; a WebSocket upgrade at
 // "/socket/socketcluster/?token=<session jwt>" becomes a SocketCluster socket bound to the token's user (401
-// without a valid token); anything else is 404. Runs on the event loop's thread.
+// without a valid token); anything else is 404. Every connection's TLS and socket work runs on a strand of
+// its own on the loop's threads; the endpoints and the SocketCluster sockets run on the game strand. `Start`
+// before the loop runs; `Stop` and `OpenConnectionCount` from any thread.
 class TlsServer {
 public:
     TlsServer(EventLoop& loop, const TlsServerOptions& options, const HttpRouter& router, RealtimeHub& hub,

@@ -140,6 +140,8 @@ int TestSocket::Connect(const std::string& target) {
         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
         beast::get_lowest_layer(ws).connect(
             tcp::endpoint(asio::ip::make_address("127.0.0.1"), _impl->peer.port));
+        // Small frames answered at once, as a game client sends them.
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true));
         ws.next_layer().handshake(ssl::stream_base::client);
         beast::get_lowest_layer(ws).expires_never();
         ws.read_message_max(16 * 1024 * 1024);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace cardroom::server::net {
@@ -48,6 +49,42 @@ TEST(EventLoop, AThrowingTaskIsLoggedAndTheLoopGoesOn) {
     });
     loop.Run();
     EXPECT_TRUE(after);
+}
+
+TEST(EventLoop, WithManyThreadsTheGameStrandRunsOneTaskAtATimeInPostingOrder) {
+    EventLoop loop(4);
+    constexpr int kPosters = 4;
+    constexpr int kTasks = 2000;
+    int running = 0; // touched on the game strand only: a race here is what the strand prevents
+    int overlaps = 0;
+    std::vector<std::vector<int>> seen(kPosters);
+    int done = 0;
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kTasks; ++i) {
+                loop.Post([&, p, i] {
+                    overlaps += running++ != 0 || !loop.OnGameStrand() ? 1 : 0;
+                    seen[static_cast<std::size_t>(p)].push_back(i);
+                    --running;
+                    if (++done == kPosters * kTasks) {
+                        loop.Stop();
+                    }
+                });
+            }
+        });
+    }
+    auto guard = loop.Schedule(20s, [&] { loop.Stop(); });
+    loop.Run();
+    for (auto& poster : posters) {
+        poster.join();
+    }
+    EXPECT_EQ(done, kPosters * kTasks);
+    EXPECT_EQ(overlaps, 0);
+    for (const auto& order : seen) {
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    }
+    EXPECT_FALSE(loop.OnGameStrand());
 }
 
 TEST(ManualScheduler, AdvancingRunsWhatFallsDueIncludingTimersScheduledOnTheWay) {
