@@ -1,10 +1,18 @@
 // The game server under load: the real cardroom-server on loopback TLS, and simulated clients (one thread
-// each, each a SocketCluster client on its own TLS WebSocket) that sign in, sit at tables with bots, play
-// every move the moment it is theirs from the playable-card list, and start a new game when theirs ends,
-// until the time is up. Reports the messages per second the clients received and the 50th and 99th percentile
-// of the time from a move to its PlayedCard. Stops by itself.
+// each, each a SocketCluster client on its own TLS WebSocket with TCP_NODELAY) that sign in and, by mode:
 //
-//   CARDROOM_LOAD_CLIENTS (default 500), CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100)
+//   flat   sit at tables with bots and play every move the moment it is theirs (today's stress);
+//   paced  play like people: each move after a think time drawn from a log-normal around 2 s, kept to 1-4 s;
+//   idle   stay connected (subscribed, answering pings) and do nothing else: how many sockets a server holds.
+//
+// Reports the time until every client had its socket (connect_s), the messages per second the clients
+// received, the 50th and 99th percentile and the maximum of the time from a move to its PlayedCard, and the
+// CPU the server used (cores busy on average, from /proc). Stops by itself.
+//
+//   CARDROOM_LOAD_MODE (flat, paced, idle; default flat), CARDROOM_LOAD_CLIENTS (default 500),
+//   CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100 flat, 1000 paced),
+//   CARDROOM_LOAD_SERVER (another server binary, to compare two builds in one run),
+//   CARDROOM_LOAD_SERVER_ARGS (more arguments for it, split at spaces, e.g. "--io-threads 1")
 #include "TlsTestClient.h"
 #include "integration/server_game/ClientMove.h"
 
@@ -16,9 +24,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <random>
 #include <signal.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -36,17 +48,32 @@ int EnvInt(const char* name, int fallback) {
     return value ? std::atoi(value) : fallback;
 }
 
+std::string EnvText(const char* name, std::string fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::move(fallback);
+}
+
+enum class Mode { Flat, Paced, Idle };
+
 struct ClientTotals {
     std::uint64_t received = 0;
     std::uint64_t sent = 0;
     std::uint64_t games = 0;
     std::uint64_t refusedMoves = 0;
     std::vector<double> latencyMs;
+    Clock::time_point connectedAt{};
     bool failed = false;
 };
 
-void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, ClientTotals& totals) {
+// A person's think time: log-normal with a median of 2 s, kept to 1-4 s.
+std::chrono::milliseconds ThinkTime(std::mt19937& random) {
+    std::lognormal_distribution<double> seconds(std::log(2.0), 0.4);
+    return std::chrono::milliseconds(static_cast<int>(std::clamp(seconds(random), 1.0, 4.0) * 1000));
+}
+
+void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point deadline, ClientTotals& totals) {
     const std::string uid = "load" + std::to_string(index);
+    std::mt19937 random(static_cast<unsigned>(index) * 7919u + 1u);
     const auto signIn = cardroom::tests::HttpsPost(
         peer, "/api/auth/fb",
         json{{"uid", uid}, {"zone", "fb"}, {"access_token", "t"}, {"name", uid}}.dump());
@@ -63,6 +90,7 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
         return;
     }
     socket.Handshake();
+    totals.connectedAt = Clock::now();
     int cid = 10;
     auto send = [&](const json& frame) {
         json copy = frame;
@@ -75,6 +103,14 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
     };
     const std::string userServer = "user_" + me + "_server";
     send({{"event", "#subscribe"}, {"data", {{"channel", "user_" + me + "_client"}}}});
+    if (mode == Mode::Idle) {
+        while (Clock::now() < deadline && !socket.IsClosed()) {
+            if (socket.ReceiveFrame(1s)) {
+                ++totals.received;
+            }
+        }
+        return;
+    }
     auto findRoom = [&] { publish(userServer, {{"event", 1}, {"userId", me}, {"roomType", "small"}}); };
     findRoom();
 
@@ -83,16 +119,32 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
     bool tableEmpty = true;
     int action = 0;
     int actedAt = -1;
+    std::optional<Clock::time_point> actAt; // a paced move waits for its think time
     Clock::time_point movedAt{};
     bool moved = false; // a move of ours waits for its PlayedCard
+    auto askForCards = [&] { publish(userServer, {{"event", 10}, {"roomId", room}, {"userId", me}}); };
     auto maybeAct = [&] {
         if (next.is_object() && next.value("nextUser", "") == me && actedAt != action) {
             actedAt = action;
-            publish(userServer, {{"event", 10}, {"roomId", room}, {"userId", me}});
+            if (mode == Mode::Paced) {
+                actAt = Clock::now() + ThinkTime(random);
+            } else {
+                askForCards();
+            }
         }
     };
     while (Clock::now() < deadline && !socket.IsClosed()) {
-        const auto frame = socket.ReceiveFrame(200ms);
+        auto wait = std::chrono::milliseconds(200);
+        if (actAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*actAt - Clock::now());
+            if (left.count() <= 0) {
+                actAt.reset();
+                askForCards();
+                continue;
+            }
+            wait = std::min(wait, left);
+        }
+        const auto frame = socket.ReceiveFrame(wait);
         if (!frame || frame->value("event", "") != "#publish") {
             continue;
         }
@@ -109,6 +161,7 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
             tableEmpty = true;
             action = 0;
             actedAt = -1;
+            actAt.reset();
             maybeAct();
             break;
         case 7: // PlayedCard
@@ -120,6 +173,7 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
             next = data["nextUserData"];
             tableEmpty = !data["roundEndData"].is_null();
             action = data.value("actionIndex", 0);
+            actAt.reset();
             maybeAct();
             break;
         case 5: { // ValidCards
@@ -139,6 +193,7 @@ void RunClient(const TlsPeer& peer, int index, Clock::time_point deadline, Clien
         case 32: // GameEndData: leave the table to the bots and sit down again
             ++totals.games;
             next = json();
+            actAt.reset();
             publish(userServer, {{"event", 27}, {"roomId", room}, {"userId", me}});
             break;
         case 27: // ForceLeaveUser
@@ -169,9 +224,9 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(_root, ec);
     }
-    bool Start(int botThinkMs) {
+    bool Start(const std::string& binary, int botThinkMs, const std::string& extraArguments) {
         const auto portFile = _root / "port";
-        std::vector<std::string> arguments = {CARDROOM_SERVER_BINARY,
+        std::vector<std::string> arguments = {binary,
                                               "--data-dir",
                                               (_root / "data").string(),
                                               "--port",
@@ -188,6 +243,10 @@ public:
                                               "300",
                                               "--ping-timeout-ms",
                                               "60000"};
+        std::istringstream extra(extraArguments);
+        for (std::string word; extra >> word;) {
+            arguments.push_back(word);
+        }
         _pid = ::fork();
         if (_pid == 0) {
             std::vector<char*> argv;
@@ -220,6 +279,24 @@ public:
             _pid = -1;
         }
     }
+    // The server's user and system CPU so far, in seconds.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) {
+            return 0;
+        }
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14 || i == 15) { // utime, stime
+                ticks += std::stod(field);
+            }
+        }
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
     TlsPeer Peer() const { return TlsPeer{_port, _root / "data" / "ca.pem", "127.0.0.1"}; }
 
 private:
@@ -237,33 +314,79 @@ double Percentile(std::vector<double>& values, double p) {
     return values[index];
 }
 
+// Ten thousand clients are ten thousand threads: small stacks keep that within memory.
+class SmallThread {
+public:
+    explicit SmallThread(std::function<void()> body) : _body(std::move(body)) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, 512 * 1024);
+        _started = pthread_create(&_thread, &attributes, &SmallThread::Enter, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!_started) {
+            _body();
+        }
+    }
+    SmallThread(const SmallThread&) = delete;
+    SmallThread& operator=(const SmallThread&) = delete;
+    void Join() {
+        if (_started) {
+            pthread_join(_thread, nullptr);
+        }
+    }
+
+private:
+    static void* Enter(void* self) {
+        static_cast<SmallThread*>(self)->_body();
+        return nullptr;
+    }
+    std::function<void()> _body;
+    pthread_t _thread{};
+    bool _started = false;
+};
+
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 void ServerLoad(benchmark::State& state) {
+    const std::string modeName = EnvText("CARDROOM_LOAD_MODE", "flat");
+    const Mode mode = modeName == "paced" ? Mode::Paced : modeName == "idle" ? Mode::Idle : Mode::Flat;
     const int clients = EnvInt("CARDROOM_LOAD_CLIENTS", 500);
     const int seconds = EnvInt("CARDROOM_LOAD_SECONDS", 60);
-    const int think = EnvInt("CARDROOM_LOAD_BOT_THINK_MS", 100);
+    const int think = EnvInt("CARDROOM_LOAD_BOT_THINK_MS", mode == Mode::Paced ? 1000 : 100);
+    const std::string binary = EnvText("CARDROOM_LOAD_SERVER", CARDROOM_SERVER_BINARY);
+    RaiseDescriptorLimit();
     for (auto _ : state) {
         LoadServer server;
-        if (!server.Start(think)) {
+        if (!server.Start(binary, think, EnvText("CARDROOM_LOAD_SERVER_ARGS", ""))) {
             state.SkipWithError("the server did not start");
             return;
         }
         const TlsPeer peer = server.Peer();
         std::vector<ClientTotals> totals(static_cast<std::size_t>(clients));
-        std::vector<std::thread> threads;
+        std::vector<std::unique_ptr<SmallThread>> threads;
+        const double cpuAtStart = server.CpuSeconds();
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::seconds(seconds);
         for (int i = 0; i < clients; ++i) {
-            threads.emplace_back(
-                [&, i] { RunClient(peer, i, deadline, totals[static_cast<std::size_t>(i)]); });
+            threads.push_back(std::make_unique<SmallThread>(
+                [&, i] { RunClient(peer, mode, i, deadline, totals[static_cast<std::size_t>(i)]); }));
         }
         for (auto& thread : threads) {
-            thread.join();
+            thread->Join();
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = server.CpuSeconds() - cpuAtStart;
         server.Stop();
 
         ClientTotals all;
         int failed = 0;
+        Clock::time_point lastConnected = start;
         for (auto& one : totals) {
             all.received += one.received;
             all.sent += one.sent;
@@ -271,8 +394,11 @@ void ServerLoad(benchmark::State& state) {
             all.refusedMoves += one.refusedMoves;
             all.latencyMs.insert(all.latencyMs.end(), one.latencyMs.begin(), one.latencyMs.end());
             failed += one.failed ? 1 : 0;
+            lastConnected = std::max(lastConnected, one.connectedAt);
         }
+        state.SetLabel(modeName + " " + binary);
         state.counters["clients"] = clients - failed;
+        state.counters["connect_s"] = std::chrono::duration<double>(lastConnected - start).count();
         state.counters["received_per_s"] = static_cast<double>(all.received) / elapsed;
         state.counters["sent_per_s"] = static_cast<double>(all.sent) / elapsed;
         state.counters["moves"] = static_cast<double>(all.latencyMs.size());
@@ -280,6 +406,9 @@ void ServerLoad(benchmark::State& state) {
         state.counters["refused"] = static_cast<double>(all.refusedMoves);
         state.counters["move_p50_ms"] = Percentile(all.latencyMs, 0.50);
         state.counters["move_p99_ms"] = Percentile(all.latencyMs, 0.99);
+        state.counters["move_max_ms"] =
+            all.latencyMs.empty() ? 0 : *std::max_element(all.latencyMs.begin(), all.latencyMs.end());
+        state.counters["server_cores"] = cpu / elapsed;
     }
 }
 
