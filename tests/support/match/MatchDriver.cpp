@@ -185,6 +185,9 @@ bool MatchDriver::FindRoom(std::chrono::milliseconds timeout) {
         RefreshGold([this] { _profileFresh = true; });
         RunUntil([&] { return _profileFresh; }, timeout);
     }
+    // A profile answer still on its way (HTTPS, another connection than the socket's) may come after the
+    // table's AllowPlay and already hold the stake taken: the lobby counts from the answer first.
+    RunUntil([&] { return _profileRefreshes == 0; }, timeout);
     _game = GameRecord{};
     _game.goldBefore = _gold;
     _gameStart = Clock::now();
@@ -763,10 +766,12 @@ void MatchDriver::OnRoundEnd() {
 
 void MatchDriver::RefreshGold(std::function<void()> then) {
     std::weak_ptr<bool> alive = _alive;
+    ++_profileRefreshes;
     _client.RefreshProfile([this, alive, then](const std::optional<net::UpdateUserResponseBody>& profile) {
         if (alive.expired()) {
             return;
         }
+        --_profileRefreshes;
         if (profile) {
             _gold = profile->gold;
         } else {

@@ -192,6 +192,7 @@ private:
     bool _awaitingWelcome = false;
     std::optional<bool> _allowed;
     bool _profileFresh = false;
+    int _profileRefreshes = 0; // profile answers still awaited
 
     // Null while the gameplay scene loads; raw messages of that time only update the server's side.
     std::unique_ptr<IGameplayScene> _scene;
