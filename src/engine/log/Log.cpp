@@ -134,7 +134,7 @@ Loggers Make(const LogOptions& options) {
     loggers.all = std::make_shared<spdlog::logger>("cardroom", sinks.begin(), sinks.end());
     configure(*loggers.all);
     if (fileSink) {
-        loggers.fileOnly = std::make_shared<spdlog::logger>("cardroom-file", fileSink);
+        loggers.fileOnly = std::make_shared<spdlog::logger>("cardroom", fileSink);
         configure(*loggers.fileOnly);
     }
     return loggers;
