@@ -2,12 +2,9 @@
 #   build/release/bench/bench_server_load
 #   CARDROOM_LOAD_CLIENTS=50 CARDROOM_LOAD_SECONDS=10 build/dev/bench/bench_server_load
 cardroom_bench(bench_server_load SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ServerLoad.cpp
-  ${PROJECT_SOURCE_DIR}/tests/integration/server_platform/TlsTestClient.cpp LIBS cardroom_server_platform)
-target_include_directories(bench_server_load PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/integration/server_platform)
+  LIBS cardroom_server_platform cardroom_test_server_client)
 add_dependencies(bench_server_load cardroom-server)
 target_compile_definitions(bench_server_load PRIVATE CARDROOM_SERVER_BINARY="$<TARGET_FILE:cardroom-server>")
-if(CARDROOM_BUILD_TESTS)
-  # The whole minute, in the long runs only (`./run test --long`).
-  add_test(NAME ServerLoad COMMAND bench_server_load)
-  set_tests_properties(ServerLoad PROPERTIES LABELS long TIMEOUT 300)
-endif()
+# The whole minute, in the long runs only (`./run test --long`).
+add_test(NAME ServerLoad COMMAND bench_server_load)
+set_tests_properties(ServerLoad PROPERTIES LABELS long TIMEOUT 300)

@@ -13,7 +13,7 @@
 //   CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100 flat, 1000 paced),
 //   CARDROOM_LOAD_SERVER (another server binary, to compare two builds in one run),
 //   CARDROOM_LOAD_SERVER_ARGS (more arguments for it, split at spaces, e.g. "--io-threads 1")
-#include "TlsTestClient.h"
+#include "support/server/TlsTestClient.h"
 #include "integration/server_game/ClientMove.h"
 
 #include <benchmark/benchmark.h>

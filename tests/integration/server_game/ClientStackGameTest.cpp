@@ -1,5 +1,5 @@
 #include "ClientMove.h"
-#include "ServerProcess.h"
+#include "support/server/ServerProcess.h"
 
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/transport/Transport.h"

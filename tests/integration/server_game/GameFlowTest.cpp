@@ -1,6 +1,6 @@
 #include "ClientMove.h"
-#include "ServerProcess.h"
-#include "TlsTestClient.h"
+#include "support/server/ServerProcess.h"
+#include "support/server/TlsTestClient.h"
 #include "server/security/SecretStore.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "ServerProcess.h"
-#include "TlsTestClient.h"
+#include "support/server/ServerProcess.h"
+#include "support/server/TlsTestClient.h"
 #include "interop/PeerProcess.h"
 #include "server/net/EventLoop.h"
 #include "server/net/HttpRouter.h"

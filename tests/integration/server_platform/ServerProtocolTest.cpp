@@ -1,5 +1,5 @@
-#include "ServerProcess.h"
-#include "TlsTestClient.h"
+#include "support/server/ServerProcess.h"
+#include "support/server/TlsTestClient.h"
 #include "server/security/JwtIssuer.h"
 #include "server/security/SecretStore.h"
 

@@ -1,4 +1,4 @@
-#include "TlsTestClient.h"
+#include "support/server/TlsTestClient.h"
 #include "engine/log/Log.h"
 #include "server/net/EventLoop.h"
 #include "server/net/HttpRouter.h"

@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "support/server/ServerProcess.h"
 
 #include "support/ChildProcess.h"
 

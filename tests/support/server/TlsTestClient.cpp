@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "TlsTestClient.h"
+#include "support/server/TlsTestClient.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
