@@ -1,5 +1,5 @@
 #include "PeerProcess.h"
-#include "unit/engine_transport/TestPki.h"
+#include "unit/engine/transport/TestPki.h"
 
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/storage/KeyValueStore.h"

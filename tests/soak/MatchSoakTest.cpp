@@ -2,7 +2,7 @@
 #include "support/match/AppMatchClient.h"
 #include "support/match/MatchDriver.h"
 #include "support/match/MatchServer.h"
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/match/MatchServer.h"
 
 #include "match/RoomService.h"
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "net/bodies/PlayBody.h"
 #include "net/bodies/PlayedCardBody.h"
 #include "unit/net/WireFixture.h"
-#include "unit/net_realtime/FakeWebSocketTransport.h"
+#include "support/FakeWebSocketTransport.h"
 
 #include <gtest/gtest.h>
 

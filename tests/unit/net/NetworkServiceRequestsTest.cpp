@@ -6,7 +6,7 @@
 #include "net/responses/CheckLevelupResponseBody.h"
 #include "net/responses/CustomDataSetResponseBody.h"
 #include "net/responses/GetRoomsResponseBody.h"
-#include "unit/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 
 #include <gtest/gtest.h>
 

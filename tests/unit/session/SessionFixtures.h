@@ -5,7 +5,7 @@
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "session/SignInDataMapper.h"
 
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <memory>
 #include <string>

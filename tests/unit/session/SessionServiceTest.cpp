@@ -5,7 +5,7 @@
 #include "session/ProfileModel.h"
 #include "session/SettingsModel.h"
 
-#include "unit/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "unit/session/SessionFixtures.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "ui/ISoundManager.h"
 #include "ui/UiComponents.h"
 
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace ui_test {
 

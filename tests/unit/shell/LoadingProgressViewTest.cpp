@@ -1,0 +1,154 @@
+#include "shell/LoadingProgressView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Application.h"
+#include "app/ClientComponents.h"
+#include "engine/assets/Resources.h"
+#include "ui/ISoundManager.h"
+#include "unit/shell/ShellFixture.h"
+
+namespace cardroom::app {
+namespace {
+
+class CountingSounds final : public ui::ISoundManager {
+public:
+    int logoSounds = 0;
+    void PlayLogoSound() override { ++logoSounds; }
+    void PlayShowPopup() override {}
+    void PlayHidePopup() override {}
+    void PlaySettingsOffSound() override {}
+    void PlaySettingsOnSound() override {}
+    void PlayButtonTapSound() override {}
+    void PlayGameplayLoading() override {}
+    void PlayLobbyMusic() override {}
+    void PlayGameplayMusic() override {}
+    void StopEffectsSource() override {}
+    void StopMusicSource() override {}
+};
+
+// The real "LoadingView" template on a virtual clock: start width 112.4, end width 544, steps of 0.1 s,
+// at least 1 s on screen, a logo flourish of 0.3 s.
+class LoadingBar : public ::testing::Test, protected tests::HeadlessHost {
+protected:
+    LoadingBar() {
+        catalogue.LoadCatalogueFile(tests::RepositoryAssets() / "catalogue.json");
+        for (const char* sprite : Application::BUILT_IN_SPRITES) {
+            resources.Load(sprite);
+        }
+        view = resources.Instantiate(shell::LoadingProgressView::RESOURCE_PATH)
+                   ->GetComponent<shell::LoadingProgressView>();
+        view->Construct(sounds, loop);
+    }
+
+    void Run(double seconds) { loop.RunFor(engine::Seconds(seconds)); }
+
+    engine::ComponentRegistry components = ClientComponents();
+    engine::AssetCatalogue catalogue{
+        engine::AssetDecoders{&backend.Textures(), nullptr, &components, &world}};
+    engine::Resources resources{catalogue};
+    CountingSounds sounds;
+    shell::LoadingProgressView* view = nullptr;
+};
+
+TEST_F(LoadingBar, ProgressBeyondTheEndsKeepsTheBarBetweenItsWidthsButIsKeptAsGiven) {
+    struct Case {
+        float progress;
+        float width;
+    };
+    for (const Case& c : {Case{1.4f, 544.0f}, Case{-0.5f, 112.4f}, Case{0.5f, 328.2f}}) {
+        view->SetProgress(c.progress, "Loading Assets..");
+        Run(0.2);
+        EXPECT_FLOAT_EQ(view->Progress(), c.progress);
+        EXPECT_NEAR(view->BarWidth(), c.width, 0.01f) << c.progress;
+    }
+    EXPECT_EQ(view->Message(), "Loading Assets..");
+}
+
+TEST_F(LoadingBar, HidingEarlyLetsTheBarReachTheEndOverTheRemainingTimeThenPlaysTheLogoThenCallsBack) {
+    view->Show();
+    view->SetProgress(0.2f, "");
+    Run(0.3);
+    bool activeInCallback = false;
+    int calls = 0;
+    view->Hide([&] {
+        ++calls;
+        activeInCallback = view->IsActive();
+    });
+
+    Run(0.6); // 0.9 s after showing: the bar is still on its way
+    EXPECT_LT(view->BarWidth(), 544.0f);
+    EXPECT_EQ(sounds.logoSounds, 0);
+
+    Run(0.2); // the remaining 0.7 s are over: the logo plays
+    EXPECT_FLOAT_EQ(view->BarWidth(), 544.0f);
+    EXPECT_EQ(sounds.logoSounds, 1);
+    EXPECT_EQ(calls, 0);
+
+    Run(0.35); // after the logo's 0.3 s: callback first, then the view goes
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(activeInCallback);
+    EXPECT_FALSE(view->IsActive());
+    EXPECT_FLOAT_EQ(view->Progress(), 0.0f);
+    EXPECT_FLOAT_EQ(view->BarWidth(), 112.4f);
+}
+
+TEST_F(LoadingBar, ASecondShowWhileUpNeitherResetsTheBarNorRestartsItsMinimumTime) {
+    view->Show();
+    view->Increment(0.4f, "");
+    Run(0.6);
+    view->Show(); // the next scene change
+    EXPECT_FLOAT_EQ(view->Progress(), 0.4f);
+
+    view->Hide();
+    Run(0.45); // 1.05 s after the first Show: the minimum time of that Show is over
+    EXPECT_EQ(sounds.logoSounds, 1);
+}
+
+TEST_F(LoadingBar, HidingLateWithAFullBarPlaysTheLogoAtOnce) {
+    view->Show();
+    view->SetProgress(1.0f, "");
+    Run(1.2);
+    view->Hide();
+    EXPECT_EQ(sounds.logoSounds, 1);
+}
+
+TEST_F(LoadingBar, HidingLateWithTheBarShortOfTheEndFillsItInHalfASecond) {
+    view->Show();
+    view->SetProgress(0.5f, "");
+    Run(1.2);
+    view->Hide();
+    Run(0.4);
+    EXPECT_EQ(sounds.logoSounds, 0);
+    Run(0.15);
+    EXPECT_EQ(sounds.logoSounds, 1);
+}
+
+} // namespace
+} // namespace cardroom::app
+
+namespace cardroom::app {
+namespace {
+
+TEST_F(LoadingBar, TheLogoSpreadsItsCardsWhilePlayingAndRestsAfterwards) {
+    // The outer right card: its tilt (-24 degrees, read back as 336) opens further to the right.
+    engine::Node& outerCard = *view->GetNode().Find("Logo/Card3");
+    const float rest = outerCard.LocalEulerAngles().z;
+    view->Show();
+    view->SetProgress(1.0f, "");
+    Run(1.2);
+    view->PlayLogoAnimation({});
+    Run(0.1);
+    if (const char* shot = std::getenv("CARDROOM_LOGO_SHOT")) {
+        backend.SaveScreenshot(shot);
+    }
+    EXPECT_LT(outerCard.LocalEulerAngles().z, rest - 5.0f);
+    EXPECT_GT(outerCard.LocalEulerAngles().z, 270.0f);
+    Run(1.0);
+    EXPECT_NEAR(outerCard.LocalEulerAngles().z, rest, 0.01f);
+}
+
+} // namespace
+} // namespace cardroom::app
