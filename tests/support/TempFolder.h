@@ -4,12 +4,13 @@
 #include <random>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end of the test.
+// A fresh folder under the system's temporary folder, removed with its contents at the end of the test. Every
+// test that needs a folder of its own makes one of these.
 class TempFolder {
 public:
-    TempFolder() {
+    explicit TempFolder(const std::string& prefix = "cardroom-test-") {
         std::random_device seed;
-        _path = std::filesystem::temp_directory_path() / ("cardroom-test-" + std::to_string(seed()));
+        _path = std::filesystem::temp_directory_path() / (prefix + std::to_string(seed()));
         std::filesystem::create_directories(_path);
     }
     ~TempFolder() {

@@ -1,5 +1,6 @@
 #include "support/FakeWebSocketTransport.h"
 #include "support/MemoryKeyValueStore.h"
+#include "support/TempFolder.h"
 
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/log/Log.h"
@@ -23,26 +24,16 @@ struct Publication {
     std::string rawData;
 };
 
-std::filesystem::path TemporaryDirectory() {
-    std::random_device random;
-    auto path = std::filesystem::temp_directory_path() / ("cardroom-ws-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 // A Websocket on a fake transport and a dispatcher of the test's own, with a real key store.
 class WebsocketFixture : public ::testing::Test {
 protected:
     WebsocketFixture()
-        : directory(TemporaryDirectory()), transport(std::make_shared<tests::FakeWebSocketTransport>()),
+        : transport(std::make_shared<tests::FakeWebSocketTransport>()),
           values(std::make_shared<tests::MemoryKeyValueStore>()),
           keys(std::make_shared<engine::SecretBoxKeyStore>(directory / engine::SecretBoxKeyStore::FileName)) {
     }
 
-    ~WebsocketFixture() override {
-        DestroySocket();
-        std::filesystem::remove_all(directory);
-    }
+    ~WebsocketFixture() override { DestroySocket(); }
 
     // Destroys the socket and runs the close it posts, as the transport thread would: a posted task that
     // never ran would keep the socket's state and the transport alive through each other.
@@ -104,7 +95,8 @@ protected:
                            R"(,"isAuthenticated":false}})");
     }
 
-    std::filesystem::path directory;
+    TempFolder folder{"cardroom-ws-"};
+    std::filesystem::path directory = folder.Path();
     engine::MainThreadDispatcher dispatcher;
     engine::ApplicationEvents applicationEvents;
     std::shared_ptr<tests::FakeWebSocketTransport> transport;
@@ -485,7 +477,8 @@ TEST_F(WebsocketFixture, ClosesAConnectionThatHearsNothingForThePingTimeout) {
 }
 
 TEST(WebsocketAuthTokenStore, AcceptsAPlainStoredValueAndWritesOnlyProtectedOnes) {
-    auto directory = TemporaryDirectory();
+    TempFolder folder{"cardroom-ws-"};
+    const auto& directory = folder.Path();
     auto values = std::make_shared<tests::MemoryKeyValueStore>();
     auto keys = std::make_shared<engine::SecretBoxKeyStore>(directory / "keystore.key");
     WebsocketAuthTokenStore store(values, keys);
@@ -503,7 +496,6 @@ TEST(WebsocketAuthTokenStore, AcceptsAPlainStoredValueAndWritesOnlyProtectedOnes
 
     store.Save("");
     EXPECT_EQ(values->values.count("WebsocketAuthToken"), 0u);
-    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -7,27 +7,11 @@
 #include "app/Application.h"
 #include "app/ClientComponents.h"
 #include "engine/assets/Resources.h"
-#include "ui/ISoundManager.h"
+#include "support/RecordingSoundManager.h"
 #include "unit/shell/ShellFixture.h"
 
 namespace cardroom::app {
 namespace {
-
-class CountingSounds final : public ui::ISoundManager {
-public:
-    int logoSounds = 0;
-    void PlayLogoSound() override { ++logoSounds; }
-    void PlayShowPopup() override {}
-    void PlayHidePopup() override {}
-    void PlaySettingsOffSound() override {}
-    void PlaySettingsOnSound() override {}
-    void PlayButtonTapSound() override {}
-    void PlayGameplayLoading() override {}
-    void PlayLobbyMusic() override {}
-    void PlayGameplayMusic() override {}
-    void StopEffectsSource() override {}
-    void StopMusicSource() override {}
-};
 
 // The real "LoadingView" template on a virtual clock: start width 112.4, end width 544, steps of 0.1 s,
 // at least 1 s on screen, a logo flourish of 0.3 s.
@@ -49,7 +33,7 @@ protected:
     engine::AssetCatalogue catalogue{
         engine::AssetDecoders{&backend.Textures(), nullptr, &components, &world}};
     engine::Resources resources{catalogue};
-    CountingSounds sounds;
+    cardroom::tests::RecordingSoundManager sounds;
     shell::LoadingProgressView* view = nullptr;
 };
 
@@ -80,11 +64,11 @@ TEST_F(LoadingBar, HidingEarlyLetsTheBarReachTheEndOverTheRemainingTimeThenPlays
 
     Run(0.6); // 0.9 s after showing: the bar is still on its way
     EXPECT_LT(view->BarWidth(), 544.0f);
-    EXPECT_EQ(sounds.logoSounds, 0);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 0);
 
     Run(0.2); // the remaining 0.7 s are over: the logo plays
     EXPECT_FLOAT_EQ(view->BarWidth(), 544.0f);
-    EXPECT_EQ(sounds.logoSounds, 1);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 1);
     EXPECT_EQ(calls, 0);
 
     Run(0.35); // after the logo's 0.3 s: callback first, then the view goes
@@ -104,7 +88,7 @@ TEST_F(LoadingBar, ASecondShowWhileUpNeitherResetsTheBarNorRestartsItsMinimumTim
 
     view->Hide();
     Run(0.45); // 1.05 s after the first Show: the minimum time of that Show is over
-    EXPECT_EQ(sounds.logoSounds, 1);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 1);
 }
 
 TEST_F(LoadingBar, HidingLateWithAFullBarPlaysTheLogoAtOnce) {
@@ -112,7 +96,7 @@ TEST_F(LoadingBar, HidingLateWithAFullBarPlaysTheLogoAtOnce) {
     view->SetProgress(1.0f, "");
     Run(1.2);
     view->Hide();
-    EXPECT_EQ(sounds.logoSounds, 1);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 1);
 }
 
 TEST_F(LoadingBar, HidingLateWithTheBarShortOfTheEndFillsItInHalfASecond) {
@@ -121,9 +105,9 @@ TEST_F(LoadingBar, HidingLateWithTheBarShortOfTheEndFillsItInHalfASecond) {
     Run(1.2);
     view->Hide();
     Run(0.4);
-    EXPECT_EQ(sounds.logoSounds, 0);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 0);
     Run(0.15);
-    EXPECT_EQ(sounds.logoSounds, 1);
+    EXPECT_EQ(sounds.Count("PlayLogoSound"), 1);
 }
 
 } // namespace

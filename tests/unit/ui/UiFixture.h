@@ -16,9 +16,9 @@
 #include "engine/scenemanager/Scene.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/tween/TweenManager.h"
-#include "ui/ISoundManager.h"
 #include "ui/UiComponents.h"
 
+#include "support/RecordingSoundManager.h"
 #include "support/TempFolder.h"
 
 namespace ui_test {
@@ -33,24 +33,18 @@ struct Journal {
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
 };
 
-class RecordingSoundManager final : public ui::ISoundManager {
+// The pop-up sounds, written to the journal.
+class JournalSoundManager final : public cardroom::tests::RecordingSoundManager {
 public:
     CARDROOM_INJECT(Journal&);
-    explicit RecordingSoundManager(Journal& journal) : _journal(journal) {}
-    void PlayLogoSound() override {}
-    void PlayShowPopup() override { _journal.Add("sound: show pop-up"); }
-    void PlayHidePopup() override { _journal.Add("sound: hide pop-up"); }
-    void PlaySettingsOffSound() override {}
-    void PlaySettingsOnSound() override {}
-    void PlayButtonTapSound() override {}
-    void PlayGameplayLoading() override {}
-    void PlayLobbyMusic() override {}
-    void PlayGameplayMusic() override {}
-    void StopEffectsSource() override {}
-    void StopMusicSource() override {}
-
-private:
-    Journal& _journal;
+    explicit JournalSoundManager(Journal& journal)
+        : RecordingSoundManager([&journal](std::string_view call) {
+              if (call == "PlayShowPopup") {
+                  journal.Add("sound: show pop-up");
+              } else if (call == "PlayHidePopup") {
+                  journal.Add("sound: hide pop-up");
+              }
+          }) {}
 };
 
 class NullBackend final : public engine::IPlatformBackend {

@@ -96,7 +96,7 @@ protected:
         app.Bind<Journal>().FromInstance(journal);
         app.Bind<engine::AssetCatalogue>().FromInstance(catalogue);
         app.Bind<engine::Resources>().FromInstance(resources);
-        app.Bind<RecordingSoundManager>().As<ui::ISoundManager>();
+        app.Bind<JournalSoundManager>().As<ui::ISoundManager>();
         engine::Node* uiRoot = catalogue.InstantiateNow("UiRoot", {});
         if (uiRoot == nullptr) {
             throw std::runtime_error("the UI root template does not instantiate");

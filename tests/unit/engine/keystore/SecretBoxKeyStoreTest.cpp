@@ -8,18 +8,14 @@
 #include <fstream>
 #include <random>
 
+#include "support/TempFolder.h"
+
 namespace cardroom::engine {
 namespace {
 
 class SecretBoxKeyStoreTest : public ::testing::Test {
 protected:
-    SecretBoxKeyStoreTest() {
-        std::random_device random;
-        directory = std::filesystem::temp_directory_path() / ("cardroom-keys-" + std::to_string(random()));
-        std::filesystem::create_directories(directory);
-        keyFile = directory / SecretBoxKeyStore::FileName;
-    }
-    ~SecretBoxKeyStoreTest() override { std::filesystem::remove_all(directory); }
+    SecretBoxKeyStoreTest() { keyFile = directory / SecretBoxKeyStore::FileName; }
 
     static mode_t Mode(const std::filesystem::path& path) {
         struct stat info {};
@@ -27,7 +23,8 @@ protected:
         return info.st_mode & 0777;
     }
 
-    std::filesystem::path directory;
+    TempFolder folder{"cardroom-keys-"};
+    std::filesystem::path directory = folder.Path();
     std::filesystem::path keyFile;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +17,12 @@ namespace cardroom::tests {
 class TestPki {
 public:
     TestPki() {
-        std::random_device random;
-        directory = std::filesystem::temp_directory_path() / ("cardroom-pki-" + std::to_string(random()));
-        std::filesystem::create_directories(directory);
         MakeCa("ca", "Cardroom Test CA");
         MakeCa("rogue-ca", "Untrusted Test CA");
         MakeServer("server", "ca", "localhost", "DNS:localhost,IP:127.0.0.1");
         MakeServer("other-host", "ca", "other.example", "DNS:other.example");
         MakeServer("rogue", "rogue-ca", "localhost", "DNS:localhost,IP:127.0.0.1");
     }
-    ~TestPki() { std::filesystem::remove_all(directory); }
     TestPki(const TestPki&) = delete;
     TestPki& operator=(const TestPki&) = delete;
 
@@ -32,7 +30,8 @@ public:
     std::string Certificate(const std::string& name) const { return Path(name + ".pem"); }
     std::string Key(const std::string& name) const { return Path(name + ".key"); }
 
-    std::filesystem::path directory;
+    TempFolder folder{"cardroom-pki-"};
+    std::filesystem::path directory = folder.Path();
 
 private:
     std::string Path(const std::string& file) const { return (directory / file).string(); }

@@ -14,7 +14,7 @@
 #include "engine/scenemanager/Scene.h"
 #include "engine/settings/Settings.h"
 #include "engine/tween/TweenManager.h"
-#include "ui/ISoundManager.h"
+#include "support/RecordingSoundManager.h"
 #include "lobby/LocalizationController.h"
 #include "log/Lumbermill.h"
 #include "net/NetworkService.h"
@@ -43,21 +43,6 @@
 #include <filesystem>
 
 namespace cardroom::session::test {
-
-class SilentSoundManager final : public ui::ISoundManager {
-public:
-    void PlayLogoSound() override {}
-    void PlayShowPopup() override {}
-    void PlayHidePopup() override {}
-    void PlaySettingsOffSound() override {}
-    void PlaySettingsOnSound() override {}
-    void PlayButtonTapSound() override {}
-    void PlayGameplayLoading() override {}
-    void PlayLobbyMusic() override {}
-    void PlayGameplayMusic() override {}
-    void StopEffectsSource() override {}
-    void StopMusicSource() override {}
-};
 
 inline std::filesystem::path SourceDirectory() {
     const char* dir = std::getenv("CARDROOM_SOURCE_DIR");
@@ -213,7 +198,7 @@ protected:
                                    {sockets, nullptr, &engine::MainThreadDispatcher::Main(), {}, nullptr},
                                    [this] { return profile.UserId(); }}};
     SessionService session{network, profile, settingsModel, settings, nullptr, nullptr};
-    SilentSoundManager sound;
+    tests::RecordingSoundManager sound;
     LocalIdentityStore identities{data.keyStore, data.folder.Path()};
     shell::LoadingProgressView* loading = nullptr;
     engine::Context app{"application"};
