@@ -31,7 +31,7 @@
 #include "shell/AssetManager.h"
 #include "ui/UiComponents.h"
 
-#include "unit/engine_assets/AssetFixture.h"
+#include "unit/engine/assets/AssetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "match/GameService.h"
 #include "match/RoomService.h"
 #include "match/records/ReconnectGameStateData.h"
-#include "unit/match_logic/RealtimeServerFixture.h"
+#include "unit/match/RealtimeServerFixture.h"
 
 #include <algorithm>
 #include <map>

@@ -29,9 +29,9 @@
 #include "ui/ViewFrameworkInstaller.h"
 #include "ui/WindowManager.h"
 
-#include "unit/net/FakeHttpClient.h"
-#include "unit/net_realtime/FakeWebSocketTransport.h"
-#include "unit/net_realtime/MemoryKeyValueStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeWebSocketTransport.h"
+#include "support/MemoryKeyValueStore.h"
 #include "unit/session/SessionFixtures.h"
 
 #include <gtest/gtest.h>
