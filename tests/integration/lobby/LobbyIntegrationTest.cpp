@@ -19,7 +19,7 @@
 #include "ui/LayerContainer.h"
 
 #include "support/match/MatchServer.h"
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
