@@ -10,7 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scenegraph/World.h"
-#include "unit/engine_assets/AssetFixture.h"
+#include "unit/engine/assets/AssetFixture.h"
 
 namespace cardroom::app {
 namespace {
