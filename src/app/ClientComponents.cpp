@@ -3,6 +3,7 @@
 #include "shell/LoadingProgressView.h"
 #include "shell/LogoAnimation.h"
 #include "engine/audio/AudioSourceComponent.h"
+#include "gameplay/GameplayComponents.h"
 #include "gameplay/cards/CardComponents.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/LocalizedText.h"
@@ -23,6 +24,7 @@ engine::ComponentRegistry ClientComponents() {
     session::RegisterSessionComponents(registry);
     gameplay::RegisterCardComponents(registry);
     lobby::RegisterLobbyComponents(registry);
+    gameplay::RegisterGameplayComponents(registry);
     return registry;
 }
 

@@ -1,7 +1,7 @@
 #include "gameplay/ConfigValues.h"
 
-#include "log/Lumbermill.h"
 #include "engine/assets/Resources.h"
+#include "log/Lumbermill.h"
 
 namespace cardroom::gameplay::config {
 

@@ -1,12 +1,14 @@
 #include "app/scenes/GameplayInitializer.h"
 
-#include "gameplay/cards/ICardPool.h"
 #include "shell/LoadingProgressView.h"
+#include "gameplay/GameplayViewController.h"
+#include "gameplay/cards/ICardPool.h"
 
 namespace cardroom::app {
 
-GameplayInitializer::GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool)
-    : shell::SceneInitializer(shell::SceneType::Game, 0.8f, services), _cardPool(cardPool) {
+GameplayInitializer::GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool,
+                                         ui::IWindowManager& windows)
+    : shell::SceneInitializer(shell::SceneType::Game, 0.8f, services), _cardPool(cardPool), _windows(windows) {
 }
 
 void GameplayInitializer::OnInitialize() {
@@ -21,6 +23,7 @@ void GameplayInitializer::OnSceneAssetsLoaded() {
 }
 
 void GameplayInitializer::ShowMatch() {
+    gameplay::GameplayViewController::ShowMatch(_windows);
 }
 
 } // namespace cardroom::app

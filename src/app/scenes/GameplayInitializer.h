@@ -6,6 +6,9 @@
 namespace cardroom::gameplay {
 class ICardPool;
 }
+namespace cardroom::ui {
+class IWindowManager;
+}
 
 namespace cardroom::app {
 
@@ -13,8 +16,9 @@ namespace cardroom::app {
 // (the gameplay screen and the gameplay loading pop-up).
 class GameplayInitializer final : public shell::SceneInitializer {
 public:
-    CARDROOM_INJECT(const shell::SceneAssetServices&, gameplay::ICardPool&);
-    GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool);
+    CARDROOM_INJECT(const shell::SceneAssetServices&, gameplay::ICardPool&, ui::IWindowManager&);
+    GameplayInitializer(const shell::SceneAssetServices& services, gameplay::ICardPool& cardPool,
+                        ui::IWindowManager& windows);
 
 protected:
     void OnInitialize() override;
@@ -24,6 +28,7 @@ private:
     void ShowMatch();
 
     gameplay::ICardPool& _cardPool;
+    ui::IWindowManager& _windows;
 };
 
 } // namespace cardroom::app

@@ -11,6 +11,7 @@
 #include "engine/runtime/TimerScheduler.h"
 #include "engine/scenemanager/Scene.h"
 #include "engine/settings/Settings.h"
+#include "gameplay/GameplayComponents.h"
 #include "gameplay/cards/CardPool.h"
 #include "gameplay/table/TableController.h"
 #include "lobby/LobbyComponents.h"
@@ -19,6 +20,7 @@
 #include "match/GameplayModel.h"
 #include "net/NetworkService.h"
 #include "session/IProfileModel.h"
+#include "ui/IWindowManager.h"
 #include "session/ISettingsModel.h"
 #include "session/ui/LoadingSceneInstaller.h"
 #include "session/ui/SignInCoordinator.h"
@@ -47,12 +49,13 @@ void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::R
     context.Bind<LobbyInitializer>().NonLazy();
 }
 
-// The view framework, (the messaging model,) the gameplay model, the game service, the card pool, the table
-// controller, the initializer, (the store item factory,) the connection checker. The scene itself is bound
-// for the objects that place nodes in it (the cards' containers).
+// The view framework, the messaging model (with what the screen's controllers share), the gameplay model, the
+// game service, the card pool, the table controller, the initializer, (the store item factory,) the connection
+// checker. The scene itself is bound for the objects that place nodes in it (the cards' containers).
 void InstallGameplayScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     context.Bind<engine::Scene>().FromInstance(scene);
     ui::InstallViewFramework(context, scene, resources);
+    gameplay::InstallGameplayPresentation(context);
     context.Bind<match::GameplayModel>().As<match::IGameplayModel>().NonLazy();
     context.Bind<match::GameService>()
         .FromFactory([](engine::Context& c) {

@@ -327,4 +327,10 @@ void InputSystem::PointerUp(int pointerId, glm::vec2 screenPoint) {
     }
 }
 
+void InputSystem::KeyDown(Key key) {
+    if (key != Key::Unknown) {
+        OnKeyDown.Invoke(key);
+    }
+}
+
 } // namespace cardroom::engine

@@ -5,7 +5,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/Key.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/scenegraph/Event.h"
 #include "engine/scenegraph/Node.h"
 
 namespace cardroom::engine {
@@ -29,6 +31,11 @@ public:
     void PointerDown(int pointerId, glm::vec2 screenPoint);
     void PointerMove(int pointerId, glm::vec2 screenPoint);
     void PointerUp(int pointerId, glm::vec2 screenPoint);
+    // A key was pressed (held keys do not repeat it); raised on OnKeyDown at once. Unknown keys are dropped.
+    void KeyDown(Key key);
+
+    // Key presses, in the order of the frame's events.
+    Event<Key> OnKeyDown;
 
     // Whether the primary pointer (the mouse's main button, or the first finger) went down during this
     // frame's events, and where the primary pointer is.

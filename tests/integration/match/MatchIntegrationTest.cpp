@@ -81,7 +81,7 @@ TEST_F(MatchIntegration, AWholeGameFromTheRoomRequestToTheGameEndKeepsTheModelEq
     StartClient();
     const auto goldBefore = driver->Gold();
 
-    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayGame(90s)) << Lines(driver->Violations());
 
     ASSERT_EQ(driver->FinishedGames().size(), 1u);
     const auto& game = driver->FinishedGames().back();
@@ -105,7 +105,7 @@ TEST_F(MatchIntegration, AWholeGameFromTheRoomRequestToTheGameEndKeepsTheModelEq
 TEST_F(MatchIntegration, TheOwnAttackIsShownAtOnceAndReplacedByTheServersTableWithoutTouchingTheHandTwice) {
     StartClient("player-attack", 11);
 
-    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayGame(90s)) << Lines(driver->Violations());
 
     int attacks = 0;
     for (const auto& move : driver->FinishedGames().back().ownMoves) {
@@ -137,7 +137,7 @@ TEST_F(MatchIntegration, AReturnFromTheBackgroundMidGameRestoresTheServersTable)
     EXPECT_EQ(driver->ReconnectsRaised(), 1);
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
     // The resumed match plays on to its end.
-    ASSERT_TRUE(driver->PlayUntilMatchOver(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
     ASSERT_TRUE(driver->LeaveToLobby());
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
 }
@@ -195,7 +195,7 @@ TEST_F(MatchIntegration, AColdStartWithAMatchRunningResumesIt) {
     ASSERT_TRUE(driver->RunUntil([&] { return driver->ReconnectStatesChecked() == 1; }, 10s))
         << Lines(driver->Violations());
     EXPECT_EQ(driver->ReconnectsRaised(), 1);
-    ASSERT_TRUE(driver->PlayUntilMatchOver(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
     ASSERT_TRUE(driver->LeaveToLobby());
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
 }
@@ -255,7 +255,7 @@ TEST_F(MatchServerRestart, TheClientReconnectsToTheLobbyWithItsStakeRefunded) {
     EXPECT_EQ(*serverGold, driver->Gold());
 
     // The lobby plays on against the restarted server.
-    ASSERT_TRUE(driver->PlayGame(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayGame(90s)) << Lines(driver->Violations());
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
 }
 

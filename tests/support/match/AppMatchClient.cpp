@@ -7,7 +7,12 @@
 #include "engine/log/Log.h"
 #include "engine/scenemanager/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/storage/DataDirectory.h"
+#include "gameplay/GameplayViewController.h"
+#include "gameplay/cards/CardPool.h"
+#include "gameplay/cards/ICardView.h"
 #include "lobby/LocalizationController.h"
 #include "match/IGameplayModel.h"
 #include "match/RoomService.h"
@@ -17,7 +22,9 @@
 #include "net/responses/CustomDataSetResponseBody.h"
 #include "session/IProfileModel.h"
 #include "ui/LayerContainer.h"
+#include "ui/WindowManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -95,14 +102,137 @@ std::string AppMatchClient::ActiveScene() const {
     return _application->Scenes().ActiveSceneName();
 }
 
-engine::Node* AppMatchClient::ShownScreen(const std::string& name) const {
-    engine::Context* loading = _application->SceneContext(shell::SceneNames::LOADING);
-    if (loading == nullptr) {
+engine::Node* AppMatchClient::ShownView(const std::string& scene, ui::ViewType layer,
+                                         const std::string& name) const {
+    engine::Context* context = _application->SceneContext(scene);
+    if (context == nullptr || ActiveScene() != scene) {
         return nullptr;
     }
-    engine::Node* node =
-        loading->Resolve<ui::LayerContainer>().GetLayer(ui::ViewType::Screen).Transform().Find(name);
+    engine::Node* node = context->Resolve<ui::LayerContainer>().GetLayer(layer).Transform().Find(name);
     return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
+}
+
+engine::Node* AppMatchClient::ShownScreen(const std::string& name) const {
+    return ShownView(shell::SceneNames::LOADING, ui::ViewType::Screen, name);
+}
+
+engine::Node* AppMatchClient::GameplayScreen() const {
+    return ShownView(shell::SceneNames::GAMEPLAY, ui::ViewType::Screen, "GameplayScreen");
+}
+
+bool AppMatchClient::TapWorldNode(engine::Node* node) {
+    if (node == nullptr || !node->ActiveInHierarchy()) {
+        return false;
+    }
+    const auto centre = _backend.ScreenPointOf(*node);
+    if (!centre) {
+        return false;
+    }
+    // Cards of a fan overlap: tap where this card is the one a press reaches, nearest to its centre first.
+    for (float radius = 0.0f; radius <= 240.0f; radius += 6.0f) {
+        for (float angle = 0.0f; angle < 360.0f; angle += radius > 0.0f ? 15.0f : 360.0f) {
+            const float turn = angle * 3.14159265f / 180.0f;
+            const glm::vec2 point = *centre + radius * glm::vec2(std::cos(turn), std::sin(turn));
+            engine::Node* hit = _world.Input().Raycast(point);
+            if (hit != nullptr && (hit == node || hit->IsDescendantOf(*node))) {
+                _backend.InjectTap(point);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool AppMatchClient::TapHandCard(const std::string& code) {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    if (gameplay == nullptr || GameplayScreen() == nullptr) {
+        return false;
+    }
+    gameplay::ICardView& card = gameplay->Resolve<gameplay::ICardPool>().GetCardWithCode(code);
+    return card.Placement() == gameplay::CardPlacement::InHand && TapWorldNode(&card.Transform());
+}
+
+bool AppMatchClient::TapTableCard(const std::string& code) {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    if (gameplay == nullptr || GameplayScreen() == nullptr) {
+        return false;
+    }
+    gameplay::ICardView& card = gameplay->Resolve<gameplay::ICardPool>().GetCardWithCode(code);
+    return card.Placement() == gameplay::CardPlacement::OnTable && TapWorldNode(&card.Transform());
+}
+
+bool AppMatchClient::TapSwapSlot() {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    auto* pool = gameplay != nullptr ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
+                                     : nullptr;
+    if (pool == nullptr || GameplayScreen() == nullptr) {
+        return false;
+    }
+    for (gameplay::ICardView* slot : pool->PlaceholderCards()) {
+        if (slot->RootNode().ActiveInHierarchy() && slot->Placement() == gameplay::CardPlacement::OnTable &&
+            slot->IsColliderEnabled()) {
+            return TapWorldNode(&slot->Transform());
+        }
+    }
+    return false;
+}
+
+bool AppMatchClient::TapScreenButton(const std::string& name) {
+    engine::Node* screen = GameplayScreen();
+    engine::Node* button = screen != nullptr ? screen->Find(name) : nullptr;
+    return button != nullptr && button->ActiveInHierarchy() && _backend.InjectTapOn(*button);
+}
+
+bool AppMatchClient::IsPopupShown(const std::string& popup) const {
+    return ShownView(shell::SceneNames::GAMEPLAY, ui::ViewType::Popup, popup) != nullptr;
+}
+
+bool AppMatchClient::TapPopupButton(const std::string& popup, const std::string& button) {
+    engine::Node* view = ShownView(shell::SceneNames::GAMEPLAY, ui::ViewType::Popup, popup);
+    engine::Node* target = view != nullptr ? view->Find("Panel/" + button) : nullptr;
+    return target != nullptr && target->ActiveInHierarchy() && _backend.InjectTapOn(*target);
+}
+
+std::string AppMatchClient::PickedCard() const {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    auto* windows = gameplay != nullptr ? dynamic_cast<ui::WindowManager*>(&gameplay->Resolve<ui::IWindowManager>())
+                                        : nullptr;
+    auto* screen = windows != nullptr
+                       ? dynamic_cast<gameplay::GameplayViewController*>(windows->OpenControllerOf(ui::ViewType::Screen))
+                       : nullptr;
+    return screen != nullptr && screen->SelectedCard() != nullptr ? screen->SelectedCard()->Name() : std::string();
+}
+
+bool AppMatchClient::CardsAtRest() {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    auto* pool = gameplay != nullptr ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
+                                     : nullptr;
+    if (pool == nullptr) {
+        return true;
+    }
+    std::vector<float> positions;
+    auto add = [&positions](const std::vector<gameplay::ICardView*>& cards) {
+        for (gameplay::ICardView* card : cards) {
+            if (card->RootNode().ActiveInHierarchy()) {
+                const glm::vec3 p = card->Transform().Position();
+                const glm::vec3 r = card->Transform().EulerAngles();
+                positions.insert(positions.end(), {p.x, p.y, p.z, r.x, r.y, r.z});
+            }
+        }
+    };
+    add(pool->Cards());
+    add(pool->PlaceholderCards());
+    const bool atRest = positions == _lastCardPositions;
+    _lastCardPositions = std::move(positions);
+    return atRest;
+}
+
+void AppMatchClient::PressKey(engine::Key key) {
+    _backend.InjectKey(key);
+}
+
+void AppMatchClient::NotifyPause(bool paused) {
+    engine::ApplicationEvents::Main().NotifyPause(paused);
 }
 
 bool AppMatchClient::Tap(const std::string& screen, const std::string& button) {
@@ -195,11 +325,10 @@ void AppMatchClient::OpenGameplayScene(SceneReady ready) {
 }
 
 void AppMatchClient::LeaveGameplayScene() {
-    // The gameplay controller's way out: the lobby, in the single-scene mode.
+    // The gameplay controller loads the lobby (sent away by the server, or the table gone); the next scene
+    // request waits until the lobby is there.
     _leavingToLobby = true;
     _gameplayRequested = false;
-    _application->ApplicationContext().Resolve<shell::ISceneLoader>().LoadSceneAsync(
-        shell::SceneNames::LOBBY, platform::SceneLoadMode::Single);
     if (!_sceneStep.IsActive()) {
         _sceneStep = _loop.OnUpdate([this](float) { StepSceneChange(); });
     }

@@ -20,6 +20,9 @@ class Application;
 namespace cardroom::engine {
 class Node;
 }
+namespace cardroom::ui {
+enum class ViewType;
+}
 
 namespace cardroom::tests {
 
@@ -59,6 +62,20 @@ public:
     void RefreshProfile(ProfileDone done) override;
     void AddDebugGold(std::function<void(bool ok)> done) override;
     void OpenGameplayScene(SceneReady ready) override;
+    bool TapHandCard(const std::string& code) override;
+    bool TapTableCard(const std::string& code) override;
+    bool TapSwapSlot() override;
+    bool TapScreenButton(const std::string& name) override;
+    bool TapPopupButton(const std::string& popup, const std::string& button) override;
+    bool IsPopupShown(const std::string& popup) const override;
+    bool CardsAtRest() override;
+    std::string PickedCard() const override;
+    void PressKey(engine::Key key) override;
+    void NotifyPause(bool paused) override;
+
+    engine::HeadlessBackend& Backend() { return _backend; }
+    // The open gameplay screen's node, or null.
+    engine::Node* GameplayScreen() const;
 
     app::Application& Application() { return *_application; }
     std::string ActiveScene() const;
@@ -69,6 +86,8 @@ private:
     void StepSceneChange();
     void LeaveGameplayScene();
     engine::Node* ShownScreen(const std::string& name) const;
+    engine::Node* ShownView(const std::string& scene, ui::ViewType layer, const std::string& name) const;
+    bool TapWorldNode(engine::Node* node);
     bool Tap(const std::string& screen, const std::string& button);
 
     AppMatchClientOptions _options;
@@ -81,6 +100,7 @@ private:
     engine::FrameLoop _loop;
     std::unique_ptr<app::Application> _application;
     bool _started = false;
+    std::vector<float> _lastCardPositions;
 
     // The scene change in progress: the lobby to be reached first (after a match), then the gameplay scene.
     SceneReady _sceneReady;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Key.h"
 #include "match/IGameplayModel.h"
 #include "net/responses/AuthenticateResponseBody.h"
 #include "net/responses/UpdateUserResponseBody.h"
@@ -54,6 +55,26 @@ public:
     virtual void RefreshProfile(ProfileDone done) = 0;
     // Adds the debug amount of gold (long runs lose more stakes than a new profile holds).
     virtual void AddDebugGold(std::function<void(bool ok)> done) = 0;
+    // The player's hands on the gameplay screen: a pointer tap at the screen position where the card or button
+    // is drawn, through the engine's input routing (the next frame delivers it). False, and nothing tapped,
+    // when it is not shown.
+    virtual bool TapHandCard(const std::string& code) = 0;
+    virtual bool TapTableCard(const std::string& code) = 0;
+    virtual bool TapSwapSlot() = 0;
+    // A button of the gameplay screen ("Take", "Pass").
+    virtual bool TapScreenButton(const std::string& name) = 0;
+    // A button of the pop-up on top ("ReplayPopup", "Yes").
+    virtual bool TapPopupButton(const std::string& popup, const std::string& button) = 0;
+    virtual bool IsPopupShown(const std::string& popup) const = 0;
+    // True once the cards of the hand and the table have stood still since the previous call (a player taps
+    // a card that has stopped moving).
+    virtual bool CardsAtRest() = 0;
+    // The hand card the player has picked to lay on a target of his choice ("" when none is).
+    virtual std::string PickedCard() const = 0;
+    virtual void PressKey(engine::Key key) = 0;
+    // The application goes to the background (true) or comes back (false), as the platform reports it.
+    virtual void NotifyPause(bool paused) = 0;
+
     // Enters the gameplay scene (the lobby loads it; at a start the loading scene loads it itself on the
     // welcome answer). `ready` runs on a later frame, once the scene's services are made and initialized.
     virtual void OpenGameplayScene(SceneReady ready) = 0;

@@ -96,6 +96,8 @@ struct MatchDriver::PendingMove {
     match::PlayedCardDataPtr playedByServerAtSend;
     std::vector<TurnDataCard> tableAtSend;
     bool roundEndedAtSend = false;
+    // The gameplay controller wrote the move into the model.
+    bool applied = false;
 };
 
 MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
@@ -113,6 +115,8 @@ MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
 
 MatchDriver::~MatchDriver() {
     *_alive = false;
+    _secondTap.Dispose();
+    _decision.Dispose();
     _returnDelay.Dispose();
     _sceneSubscriptions.Dispose();
     _subscriptions.Dispose();
@@ -210,9 +214,24 @@ bool MatchDriver::LeaveToLobby(std::chrono::milliseconds timeout) {
     if (_phase != Phase::InMatch) {
         return _phase == Phase::Lobby;
     }
-    _phase = Phase::Leaving;
     _profileFresh = false;
-    _client.Rooms().LeaveRoom();
+    // The replay offer comes once the result pop-up has shown; its "no" leaves the table.
+    // A player out before the others waits for the match to end: "stay" on the leave choice.
+    if (!RunUntil(
+            [&] {
+                if (_client.IsPopupShown("StayorLeavePopup")) {
+                    _client.TapPopupButton("StayorLeavePopup", "Stay");
+                    return false;
+                }
+                return _phase != Phase::InMatch || _client.TapPopupButton("ReplayPopup", "No");
+            },
+            timeout)) {
+        Violation("no replay offer to leave from");
+        return false;
+    }
+    if (_phase == Phase::InMatch) {
+        _phase = Phase::Leaving;
+    }
     return RunUntil([&] { return _phase == Phase::Lobby && _profileFresh; }, timeout);
 }
 
@@ -246,29 +265,23 @@ bool MatchDriver::PlayGame(std::chrono::milliseconds bound) {
 
 void MatchDriver::GoToBackground() {
     _inBackground = true;
-    _client.Loop().NotifyApplicationPause(true);
+    // The gameplay controller's pause leaves the room channels and empties every stream.
+    _client.NotifyPause(true);
     if (_phase != Phase::InMatch) {
         return;
     }
-    // The gameplay controller's pause: the room channels are left and every stream is emptied.
-    _client.Network().UnsubscribeRoomChannel();
-    _client.Network().ClearEventStream();
+    _secondTap.Dispose();
+    _decision.Dispose();
     if (_pending) {
         _game.ownMoves.push_back(_pending->move);
         _pending.reset();
     }
-    _validCardsRequests = 0;
 }
 
 void MatchDriver::ReturnFromBackground() {
     _inBackground = false;
-    _client.Loop().NotifyApplicationPause(false);
-    auto* model = Model();
-    if (!model || _game.gameEnd || model->IsGameEnded()) {
-        return;
-    }
-    // Three frames later the room is subscribed again as a reconnect.
-    _returnDelay = _client.Loop().Timers().AfterFrames(3, [this] { _client.Rooms().Reconnect(); });
+    // Three frames later the gameplay controller subscribes the room again as a reconnect.
+    _client.NotifyPause(false);
 }
 
 bool MatchDriver::RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -492,9 +505,9 @@ void MatchDriver::OnWelcome(bool namesRoom) {
         return;
     }
     if (_phase == Phase::InMatch || _phase == Phase::Leaving) {
-        // The server holds no match for the player any more (it was restarted): back to the lobby.
+        // The server holds no match for the player any more (it was restarted): the gameplay controller goes
+        // back to the lobby.
         CloseScene();
-        _client.Network().ClearEventStream();
         _finished.push_back(_game);
     }
     _phase = Phase::Lobby;
@@ -525,9 +538,8 @@ void MatchDriver::OnForceLeaveUser() {
     if (_phase != Phase::InMatch && _phase != Phase::Leaving) {
         return;
     }
-    // The gameplay controller: close the screen, empty every stream, load the lobby.
+    // The gameplay controller closes the screen, empties every stream and loads the lobby.
     CloseScene();
-    _client.Network().ClearEventStream();
     _phase = Phase::Lobby;
     _game.seconds = std::chrono::duration<double>(Clock::now() - _gameStart).count();
     _profileFresh = false;
@@ -546,7 +558,6 @@ void MatchDriver::OpenScene() {
     _serverHand.clear();
     _laidSinceServerHand.clear();
     _serverTable.clear();
-    _validCardsRequests = 0;
     _handNotifications = 0;
     const int request = ++_sceneRequest;
     std::weak_ptr<bool> alive = _alive;
@@ -596,41 +607,38 @@ void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
 
 void MatchDriver::CloseScene() {
     ++_sceneRequest;
+    _secondTap.Dispose();
+    _decision.Dispose();
     _returnDelay.Dispose();
     _sceneSubscriptions.Dispose();
     _scene.reset();
     _pending.reset();
-    _validCardsRequests = 0;
 }
 
 void MatchDriver::OnNextUser() {
-    auto* model = Model();
-    if (!model || _inBackground || _matchOver || _pending) {
-        return;
-    }
-    const auto next = model->NextUserData().Value();
-    if (!next || next->nextUser != _userId) {
-        return;
-    }
-    // The main seat asks for the playable cards when the move is the player's.
-    ++_validCardsRequests;
-    _client.Network().SendMessageUserChannel(net::ValidCardsBody(_client.Rooms().CurrentRoomId(), _userId));
+    // The main seat asks for the playable cards when the move is the player's; the move follows the answer.
 }
 
 void MatchDriver::OnValidCardsAnswer() {
-    if (_validCardsRequests == 0) {
-        return;
-    }
-    if (--_validCardsRequests > 0) {
-        return;
-    }
     auto* model = Model();
     if (!model || _inBackground || _awaitingWelcome || _matchOver || _pending) {
         return;
     }
+    // One move for each turn of the player: the first answer after the NextUserData that named him.
     const auto next = model->NextUserData().Value();
-    if (next && next->nextUser == _userId) {
-        ChooseAndSendMove();
+    if (next && next->nextUser == _userId && next != _actedOn) {
+        _actedOn = next;
+        // The hand makes the playable cards tappable from the same answer: the player looks once the cards
+        // have stopped moving.
+        auto frames = std::make_shared<int>(0);
+        _decision = _client.Loop().Timers().WaitUntil(
+            [this, frames] { return ++*frames >= DecisionFrames && (_client.CardsAtRest() || *frames > 90); },
+            [this, next] {
+                auto* now = Model();
+                if (now && now->NextUserData().Value() == next && !_pending && !_inBackground && !_matchOver) {
+                    ChooseAndSendMove();
+                }
+            });
     }
 }
 
@@ -685,8 +693,6 @@ void MatchDriver::ChooseAndSendMove() {
 void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
                                       PlayedCardType type) {
     auto& model = *Model();
-    auto body =
-        std::make_shared<const net::PlayBody>(card, target, _userId, _client.Rooms().CurrentRoomId(), type);
     _pending = std::make_unique<PendingMove>();
     _pending->move.type = type;
     _pending->move.card = card.value_or("");
@@ -698,11 +704,72 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
     if (card) {
         _laidSinceServerHand.push_back(*card);
     }
-    // The gameplay controller's order: the current player, the move into the model, then the publication.
-    model.CurrentPlayingUser().SetValue(_userId);
-    model.PlayedCardByClient().SetValue(body);
     _pending->sentAt = Clock::now();
-    _client.Network().SendMessageRoomChannel(*body);
+    // The player's taps on the screen; the gameplay controller writes the move and publishes it.
+    const auto tapFirst = [this, type, card] {
+        switch (type) {
+        case PlayedCardType::Take:
+            return _client.TapScreenButton("Take");
+        case PlayedCardType::Pass:
+            return _client.TapScreenButton("Pass");
+        default:
+            return _client.TapHandCard(*card);
+        }
+    };
+    if (!tapFirst()) {
+        Violation("the own move " + match::PlayedCardTypeName(type) + " " + card.value_or("") +
+                  " could not be tapped: it is not shown");
+        _pending.reset();
+        return;
+    }
+    const bool twoTaps = card && NeedsSecondTap(type, *card);
+    // A card with a choice is picked first; the target (or the swap slot) is tapped once the table has raised
+    // it. A single tap that missed a card still settling is tapped again, as a player would.
+    auto frames = std::make_shared<int>(0);
+    PendingMove* move = _pending.get();
+    _secondTap = _client.Loop().Timers().WaitUntil(
+        [this, move, type, target, twoTaps, frames, tapFirst] {
+            if (_pending.get() != move || move->applied) {
+                return true;
+            }
+            ++*frames;
+            if (*frames >= SecondTapGiveUpFrames) {
+                Violation("the own move " + match::PlayedCardTypeName(type) + " " + move->move.card + " (" +
+                          target.value_or("") + ") was not made by its taps" +
+                          (twoTaps && _client.PickedCard() == move->move.card ? "; the card was picked" : ""));
+                return true;
+            }
+            if (*frames % RetapFrames != 0 || !_client.CardsAtRest()) {
+                return false;
+            }
+            if (!twoTaps || _client.PickedCard() != move->move.card) {
+                // Not made, or (for a choice) not picked: the first tap missed a card still settling.
+                tapFirst();
+            } else if (type == PlayedCardType::Swapped) {
+                _client.TapSwapSlot();
+            } else {
+                _client.TapTableCard(target.value_or(""));
+            }
+            return false;
+        },
+        [] {});
+}
+
+bool MatchDriver::NeedsSecondTap(PlayedCardType type, const std::string& card) {
+    if (type != PlayedCardType::Defence && type != PlayedCardType::Swapped) {
+        return false;
+    }
+    const auto valid = Model()->ValidCards().Value();
+    if (!valid) {
+        return false;
+    }
+    for (const auto& entry : *valid) {
+        if (entry.card == card) {
+            const std::size_t targets = entry.targets ? entry.targets->size() : 0;
+            return targets > 1 || (entry.canSwap && targets >= 1);
+        }
+    }
+    return false;
 }
 
 void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
@@ -746,6 +813,7 @@ void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
             break;
         }
     }
+    pending.applied = true;
     pending.move.shownAtOnce = fault.empty();
     if (!fault.empty()) {
         Violation("the own move " + match::PlayedCardTypeName(pending.move.type) + " " + card + " (" +
@@ -757,11 +825,9 @@ void MatchDriver::OnRoundEnd() {
     if (_matchOver) {
         return;
     }
-    // The match is over: the room channels are left and the model marked; the replay pop-up follows the
-    // result pop-up.
+    // The match is over: the gameplay controller leaves the room channels and marks the model; the replay
+    // pop-up follows the result pop-up.
     _matchOver = true;
-    _client.Network().UnsubscribeRoomChannel();
-    Model()->SetIsGameEnded(true);
 }
 
 void MatchDriver::RefreshGold(std::function<void()> then) {

@@ -134,7 +134,6 @@ public:
     // Every difference between the model and what the server sent, every refused move, every exception
     // that escaped into the frame loop. Empty when all went well.
     const std::vector<std::string>& Violations() const { return _violations; }
-    // Exceptions of the frame loop that matched MatchDriverOptions::toleratedExceptions.
     // Server PlayedCard messages after which the model was compared, over all games.
     int PlayedCardsChecked() const { return _playedCardsChecked; }
     int HandsChecked() const { return _handsChecked; }
@@ -168,8 +167,14 @@ private:
     void OnNextUser();
     void OnValidCardsAnswer();
     void ChooseAndSendMove();
+    // Makes the move by tapping the screen: the hand card (and, where the card has a choice, the table target
+    // or the swap slot a few frames later), or the take or pass button.
     void SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
                              match::PlayedCardType type);
+    bool NeedsSecondTap(match::PlayedCardType type, const std::string& card);
+    static constexpr int RetapFrames = 8;
+    static constexpr int SecondTapGiveUpFrames = 120;
+    static constexpr int DecisionFrames = 2;
     void OnOwnMoveApplied(const net::PlayBody& body);
     void OnRoundEnd();
     void OnGameEnd();
@@ -201,6 +206,8 @@ private:
     engine::DisposableGroup _sceneSubscriptions;
     engine::DisposableGroup _subscriptions;
     engine::Subscription _returnDelay;
+    engine::Subscription _secondTap;
+    engine::Subscription _decision;
 
     // The server's side, from the raw messages: the hand of the last GetCards (or reconnect state) and the
     // own cards laid since; the table of the last PlayedCard.
@@ -209,7 +216,8 @@ private:
     std::vector<std::string> _laidSinceServerHand;
     std::vector<match::TurnDataCard> _serverTable;
 
-    int _validCardsRequests = 0;
+    // The turn of the player on which the last move was made.
+    match::NextUserDataPtr _actedOn;
     std::unique_ptr<PendingMove> _pending;
     int _handNotifications = 0;
 

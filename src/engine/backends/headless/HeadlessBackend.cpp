@@ -105,6 +105,10 @@ bool HeadlessBackend::InjectTapOn(const Node& node, int pointerId) {
     return point.has_value();
 }
 
+void HeadlessBackend::InjectKey(Key key) {
+    Frame(0).push_back({Kind::KeyDown, 0, glm::vec2(0.0f), key});
+}
+
 void HeadlessBackend::PollEvents() {
     InputSystem& input = _world.Input();
     input.BeginFrame();
@@ -125,6 +129,9 @@ void HeadlessBackend::PollEvents() {
             break;
         case Kind::Up:
             input.PointerUp(e.pointerId, e.point);
+            break;
+        case Kind::KeyDown:
+            input.KeyDown(e.key);
             break;
         }
     }

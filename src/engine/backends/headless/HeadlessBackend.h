@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/Key.h"
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -78,16 +80,19 @@ public:
     // A tap at the centre of a canvas node's rectangle, or at a world node's position seen through the main
     // camera; false (nothing injected) when there is no such point.
     bool InjectTapOn(const Node& node, int pointerId = 0);
+    // A key press in the next frame.
+    void InjectKey(Key key);
     // Where InjectTapOn would tap.
     std::optional<glm::vec2> ScreenPointOf(const Node& node) const;
     bool HasPendingInput() const { return !_frames.empty(); }
 
 private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, KeyDown };
     struct Injected {
         Kind kind;
         int pointerId;
         glm::vec2 point;
+        Key key = Key::Unknown;
     };
     std::vector<Injected>& Frame(std::size_t index);
     void DrawNow();

@@ -109,7 +109,7 @@ void SdlBackend::PollEvents() {
                                windowH > 0 ? drawable.y / static_cast<float>(windowH) : 1.0f);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (TranslatePointerEvent(event, input, drawable, pointScale)) {
+        if (TranslatePointerEvent(event, input, drawable, pointScale) || TranslateKeyEvent(event, input)) {
             continue;
         }
         switch (event.type) {

@@ -53,4 +53,26 @@ bool TranslatePointerEvent(const SDL_Event& event, InputSystem& input, glm::vec2
     }
 }
 
+bool TranslateKeyEvent(const SDL_Event& event, InputSystem& input) {
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    if (event.key.repeat != 0) {
+        return true;
+    }
+    const SDL_Keycode code = event.key.keysym.sym;
+    Key key = Key::Unknown;
+    if (code == SDLK_ESCAPE) {
+        key = Key::Escape;
+    } else if (code == SDLK_SPACE) {
+        key = Key::Space;
+    } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+        key = Key::Enter;
+    } else if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) {
+        key = KeyOf(static_cast<char>(code));
+    }
+    input.KeyDown(key);
+    return true;
+}
+
 } // namespace cardroom::engine

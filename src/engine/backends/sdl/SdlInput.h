@@ -14,4 +14,7 @@ class InputSystem;
 bool TranslatePointerEvent(const SDL_Event& event, InputSystem& input, glm::vec2 drawableSize,
                            glm::vec2 pointScale);
 
+// Feeds one SDL key press (not its repeats) to the input system; false for other events.
+bool TranslateKeyEvent(const SDL_Event& event, InputSystem& input);
+
 } // namespace cardroom::engine

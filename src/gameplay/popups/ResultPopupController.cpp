@@ -1,0 +1,113 @@
+#include "gameplay/popups/ResultPopupController.h"
+
+#include "shell/CommonAnimationParameters.h"
+#include "engine/tween/Sequence.h"
+#include "gameplay/GameplayHud.h"
+#include "gameplay/popups/StayOrLeavePopupController.h"
+#include "match/IGameplayModel.h"
+#include "match/RoomService.h"
+#include "net/NetworkService.h"
+#include "session/IProfileModel.h"
+
+namespace cardroom::gameplay {
+
+namespace {
+
+// Counts a profile currency up by `amount` over `duration`, linearly.
+engine::Tween CountUp(engine::ReactiveProperty<std::int32_t>& currency, std::int32_t amount, float duration) {
+    return engine::Tween::To([&currency] { return currency.Value(); },
+                             [&currency](std::int32_t value) { currency.SetValue(value); },
+                             currency.Value() + amount, duration)
+        .SetRelative(false)
+        .SetEase(engine::Ease::Linear);
+}
+
+} // namespace
+
+ResultPopupController::ResultPopupController(match::IGameplayModel& model, ui::IWindowManager& windows,
+                                             session::IProfileModel& profile,
+                                             const shell::CommonAnimationParameters& parameters, GameplayHud& hud)
+    : _model(model), _windows(windows), _profile(profile), _parameters(parameters), _hud(hud) {
+}
+
+void ResultPopupController::OnInitialize() {
+    const match::GameEndDataPtr end = _model.GameEndData().Value();
+    if (!end) {
+        return;
+    }
+    _view->SetWonTitleActive(end->isWinner);
+    _view->SetLostTitleActive(!end->isWinner);
+    _view->HideAllPlaceImages();
+    _view->SetPlaceImageActive(end->position);
+    const auto& prize = end->prize;
+    _view->SetGoldRewardViewActive(prize.gold > 0);
+    if (prize.gold > 0) {
+        _view->SetGoldRewardValue(std::to_string(prize.gold));
+    }
+    _view->SetSilverRewardViewActive(prize.HasSilver());
+    if (prize.HasSilver()) {
+        _view->SetSilverRewardValue(std::to_string(*prize.silver));
+    }
+    _view->SetXpRewardViewActive(prize.HasXp());
+    if (prize.HasXp()) {
+        _view->SetXpRewardValue(std::to_string(*prize.xp));
+    }
+}
+
+void ResultPopupController::ShowView(ui::ViewCallback callback) {
+    ui::BaseViewController<ResultPopup>::ShowView([this, callback = std::move(callback)] {
+        if (callback) {
+            callback();
+        }
+        PlayRewards();
+    });
+}
+
+void ResultPopupController::PlayRewards() {
+    _rewards.Kill();
+    const match::GameEndDataPtr end = _model.GameEndData().Value();
+    const float duration = _parameters.CurrenciesAnimationDuration();
+    engine::Sequence sequence = engine::Sequence::Create();
+    sequence.AppendInterval(RewardDelaySeconds);
+    ResultPopupAnimator* animator = _view->Animator();
+    if (end && end->prize.gold > 0) {
+        sequence.Append(CountUp(_profile.Gold(), end->prize.gold, duration));
+        if (animator != nullptr) {
+            sequence.Join(animator->PlayGoldsTextSubtractionAnimation(duration, engine::Ease::Linear));
+        }
+    }
+    if (end && end->prize.HasSilver()) {
+        sequence.Append(CountUp(_profile.Silver(), *end->prize.silver, duration));
+        if (animator != nullptr) {
+            sequence.Join(animator->PlaySilversTextSubtractionAnimation(duration, engine::Ease::Linear));
+        }
+    }
+    if (end && end->prize.HasXp()) {
+        sequence.Append(CountUp(_profile.Xp(), *end->prize.xp, duration));
+        if (animator != nullptr) {
+            sequence.Join(animator->PlayXpsSubtractionAnimation(duration, engine::Ease::Linear));
+        }
+    }
+    sequence.AppendCallback([this] { OnRewardsDone(); });
+    _rewards = sequence;
+}
+
+void ResultPopupController::OnRewardsDone() {
+    _hud.Close([this] {
+        _windows.Close(ui::ViewType::Popup, [this] {
+            if (!_model.IsGameEnded()) {
+                _windows.Open<StayOrLeavePopupController>();
+            }
+        });
+    });
+}
+
+void ResultPopupController::OnRelease() {
+    _rewards.Kill();
+    _view->HideAllPlaceImages();
+    _view->SetGoldRewardViewActive(false);
+    _view->SetSilverRewardViewActive(false);
+    _view->SetXpRewardViewActive(false);
+}
+
+} // namespace cardroom::gameplay

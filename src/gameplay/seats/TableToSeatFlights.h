@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gameplay/seats/SecondaryPlayerViewController.h"
+
+namespace cardroom::gameplay {
+
+class ICardPool;
+
+// The table flying to the seat of the opponent who took it: each card is turned face down as it gathers in
+// the middle of the table, then shrinks away into the seat.
+class TableToSeatFlights final : public SecondaryPlayerViewController::ICardFlights {
+public:
+    CARDROOM_INJECT(match::IGameplayModel&, ICardPool&);
+    TableToSeatFlights(match::IGameplayModel& model, ICardPool& cardPool) : _model(model), _cardPool(cardPool) {}
+
+    void FlyTableTo(engine::Node& seat) override;
+
+private:
+    match::IGameplayModel& _model;
+    ICardPool& _cardPool;
+};
+
+} // namespace cardroom::gameplay
