@@ -3,7 +3,7 @@
 #include "support/match/MatchServer.h"
 
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "unit/engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
