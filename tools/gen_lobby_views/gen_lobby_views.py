@@ -158,7 +158,7 @@ def game_size_button(index):
             node("Coin", rect((0, 0.5), (40, 0), (48, 48)), [image("#FFFFFF", "Hud/Gold")]),
         ]),
         node("Stake", rect((0.5, 0.5), (20, -130), (150, 60)), [text("0", 40, GOLD, "MiddleCenter")]),
-        node("Lock", rect(size=(360, 440)), [image("#00000060")], [
+        node("Lock", rect(size=(360, 440)), [image("#00000060", "Lobby/SizeButton")], [
             node("CaptionBack", rect((0.5, 0.5), (0, -40), (330, 70)), [image("#1C2B56F0")]),
             label("Caption", "lobby.locked", rect((0.5, 0.5), (0, -40), (330, 70)), 28, CREAM),
         ], active=False),

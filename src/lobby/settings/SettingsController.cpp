@@ -30,7 +30,9 @@ void SettingsController::OnInitialize() {
         [this](DeckFace face) { _view->SetDeckFaces(face == DeckFace::FourColours); });
     _modelSubscriptions +=
         _settingsModel.Language().Subscribe([this](session::LocalizationLanguage language) {
-            _view->GetLanguageSetting().SetLanguageText(session::LocalizationLanguageName(language));
+            // The language's own name from the tables ("English", "Русский"), as the language screen shows it.
+            _view->GetLanguageSetting().SetLanguageText(LocalizationController::GetLocalizedTextOrKey(
+                language == session::LocalizationLanguage::Russian ? "language.russian" : "language.english"));
         });
 
     _viewSubscriptions += ui::Listen(_view->GetLanguageSetting().OnValueChanged,

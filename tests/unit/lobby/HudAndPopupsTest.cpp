@@ -140,6 +140,7 @@ TEST_F(HudAndPopups, TheLanguageSwitchSendsTheOtherLanguageAndEveryOpenViewFollo
         EXPECT_EQ(TextOf(ViewType::Popup, "SettingsPopup/Panel/Header/Title"),
                   toRussian ? "Настройки" : "Settings");
         EXPECT_EQ(Hud().UserIdText(), toRussian ? "ID ИГРОКА: u-42" : "USER ID: u-42");
+        EXPECT_EQ(Settings().GetLanguageSetting().LanguageText(), toRussian ? "Русский" : "English");
     }
 }
 
