@@ -176,7 +176,7 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
         auto* popup = run.Lobby(ViewType::Popup, "SettingsPopup")->GetComponent<SettingsPopup>();
         EXPECT_FALSE(popup->Music().IsOn());
         EXPECT_TRUE(popup->SoundEffects().IsOn());
-        EXPECT_EQ(popup->GetLanguageSetting().LanguageText(), "Russian");
+        EXPECT_EQ(popup->GetLanguageSetting().LanguageText(), "Русский");
         ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Popup, "SettingsPopup/Panel/Close")));
         run.RunFor(1.0);
 
