@@ -6,6 +6,7 @@
 
 #include "app/ConnectionLostNotice.h"
 #include "app/LanguageMemory.h"
+#include "economy/EconomyComponents.h"
 #include "engine/assets/Resources.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/process/ApplicationEvents.h"
@@ -32,8 +33,8 @@
 
 namespace cardroom::app {
 
-// In this order: the in-game model, the analytics logger, the asset manager, the profile model, (the store
-// model), the settings model, (the wheel model), the services (session, store, rooms), the loading view,
+// In this order: the in-game model, the analytics logger, the asset manager, the profile model, the store
+// model, the settings model, (the wheel model), the services (session, store, rooms), the loading view,
 // the scene loader, the network service, the sound manager, (the particles animator).
 void ApplicationInstaller::InstallBindings(engine::Context& c) const {
     c.Bind<match::InGameModel>();
@@ -46,6 +47,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
         .NonLazy();
     c.Bind<shell::AssetManager>().NonLazy();
     c.Bind<session::ProfileModel>().As<session::IProfileModel>().NonLazy();
+    economy::InstallEconomyBindings(c);
     c.Bind<session::SettingsModel>().As<session::ISettingsModel>();
     session::BindSessionService(c);
     c.Bind<match::RoomService>()

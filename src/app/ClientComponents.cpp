@@ -2,6 +2,7 @@
 
 #include "shell/LoadingProgressView.h"
 #include "shell/LogoAnimation.h"
+#include "economy/EconomyComponents.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/cards/CardComponents.h"
@@ -25,6 +26,7 @@ engine::ComponentRegistry ClientComponents() {
     gameplay::RegisterCardComponents(registry);
     lobby::RegisterLobbyComponents(registry);
     gameplay::RegisterGameplayComponents(registry);
+    economy::RegisterEconomyComponents(registry);
     return registry;
 }
 

@@ -43,7 +43,10 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
 
 void InstallLobbyBindings(engine::Context& lobbyScene) {
     lobbyScene.Bind<LobbyModel>().As<ILobbyModel>();
-    lobbyScene.Bind<NotEnoughMessagePopups>().As<INotEnoughCurrencyPopups>();
+    // The plain message stands in where the economy's pop-ups are not bound.
+    if (!lobbyScene.HasBinding<INotEnoughCurrencyPopups>()) {
+        lobbyScene.Bind<NotEnoughMessagePopups>().As<INotEnoughCurrencyPopups>();
+    }
 }
 
 } // namespace cardroom::lobby

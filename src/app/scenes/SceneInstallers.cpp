@@ -5,6 +5,7 @@
 #include "app/scenes/LoadingInitializer.h"
 #include "app/scenes/LobbyInitializer.h"
 #include "app/scenes/PreloadingInitializer.h"
+#include "economy/EconomyComponents.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/di/Context.h"
 #include "engine/process/ApplicationEvents.h"
@@ -41,10 +42,11 @@ void InstallLoadingScene(engine::Context& context, engine::Scene& scene, engine:
     context.Bind<LoadingInitializer>().NonLazy();
 }
 
-// The view framework, (the wheel service,) the lobby model with the lobby's not-enough answers, the
+// The view framework, (the wheel service,) the economy's not-enough pop-ups, the lobby model, the
 // initializer, (the store item factory, the notification, level-up, ad and offer bindings).
 void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     ui::InstallViewFramework(context, scene, resources);
+    economy::InstallEconomyLobbyBindings(context);
     lobby::InstallLobbyBindings(context);
     context.Bind<LobbyInitializer>().NonLazy();
 }

@@ -1,0 +1,25 @@
+#include "economy/EconomyComponents.h"
+
+#include "economy/notenough/NotEnoughCurrencyPopups.h"
+#include "economy/notenough/NotEnoughPopups.h"
+#include "economy/store/StoreModel.h"
+#include "economy/store/StorePanel.h"
+#include "engine/di/Context.h"
+#include "engine/templates/ComponentRegistry.h"
+
+namespace cardroom::economy {
+
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+    ui::RegisterView<NotEnoughGoldsPopup>(registry, "NotEnoughGoldsPopup");
+    ui::RegisterView<NotEnoughSilversPopup>(registry, "NotEnoughSilversPopup");
+    ui::RegisterView<NotEnoughCrystalsPopup>(registry, "NotEnoughCrystalsPopup");
+    ui::RegisterView<StorePanel>(registry, "StorePanel");
+}
+
+void InstallEconomyBindings(engine::Context& application) { application.Bind<StoreModel>().As<IStoreModel>(); }
+
+void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {
+    lobbyScene.Bind<NotEnoughCurrencyPopups>().As<lobby::INotEnoughCurrencyPopups>();
+}
+
+} // namespace cardroom::economy

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace cardroom::engine {
+class ComponentRegistry;
+class Context;
+} // namespace cardroom::engine
+
+namespace cardroom::economy {
+
+// The economy's view components, for the game's component registry.
+void RegisterEconomyComponents(engine::ComponentRegistry& registry);
+// Application-wide: the store model.
+void InstallEconomyBindings(engine::Context& application);
+// The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay.
+void InstallEconomyLobbyBindings(engine::Context& lobbyScene);
+
+} // namespace cardroom::economy
