@@ -1,8 +1,9 @@
-// libFuzzer target over everything the client reads from the network: the SocketCluster frame converter, the
-// decoder of every realtime event body (on the payload of a decoded publication and on the raw input under
-// every code), the dispatch into the event streams, and the HTTPS answer bodies. Any input must end in a
-// value or a failure, never in a crash, a hang or undefined behaviour; and the fast readers of frames and of
-// event bodies must read every input exactly as the JSON layer does.
+// libFuzzer target over everything the client reads from the network (the first byte of an input picks one
+// reader, the rest is its text; tests/fuzz/readers holds the seeds with their picking byte): the
+// SocketCluster frame converter, the decoder of every realtime event body (on the payload of a decoded
+// publication and on the raw input under every code), the dispatch into the event streams, and the HTTPS
+// answer bodies. Any input must end in a value or a failure, never in a crash, a hang or undefined behaviour;
+// and the fast readers of frames and of event bodies must read every input exactly as the JSON layer does.
 
 #include "engine/log/Log.h"
 #include "net/NetworkService.h"
@@ -112,16 +113,11 @@ void CompareFrameReadings(std::string_view text, const engine::json::Result<net:
     }
 }
 
-} // namespace
+// One reader per execution, chosen by the first byte; the rest of the input is its text. (Running every
+// reader on every input made each execution pay for some forty JSON parses, and the fuzzer crawled.)
+using Reader = void (*)(std::string_view);
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetEnabled(false); // the dropped-input lines would drown the fuzzer's output
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-
+void ReadFrame(std::string_view text) {
     auto frame = net::WebsocketConverter::ReadJson(text);
     CompareFrameReadings(text, frame);
     if (frame && frame->type == net::WebsocketMessageType::Publish) {
@@ -134,28 +130,63 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Dispatcher().Drain([](std::exception_ptr) {});
         }
     }
+}
 
-    for (auto code : net::AllWebsocketHandlingEvents) {
-        std::string error;
-        Touch(net::NetworkService::DecodeEventBody(static_cast<int>(code), text, error));
+template <net::WebsocketHandlingEvents Code> void ReadEvent(std::string_view text) {
+    std::string error;
+    Touch(net::NetworkService::DecodeEventBody(static_cast<int>(Code), text, error));
+}
+
+using E = net::WebsocketHandlingEvents;
+
+constexpr Reader kReaders[] = {
+    ReadFrame,
+    ReadFrame, // the frame reader twice as often: it is the door everything comes through
+    ReadEvent<E::FindRoom>,
+    ReadEvent<E::JoinRoom>,
+    ReadEvent<E::GetCards>,
+    ReadEvent<E::ValidCards>,
+    ReadEvent<E::PlayedCard>,
+    ReadEvent<E::Play>,
+    ReadEvent<E::OpenFirstCard>,
+    ReadEvent<E::WelcomeUserCallback>,
+    ReadEvent<E::AllowPlay>,
+    ReadEvent<E::ForceLeaveUser>,
+    ReadEvent<E::Replay>,
+    ReadEvent<E::GameEndData>,
+    ReadEvent<E::RoomChannelSayHello>,
+    ReadEvent<E::RoomChannelSayHelloReconnect>,
+    ReadEvent<E::ReconnectGameState>,
+    CompareReaders<net::JoinRoomBody>,
+    CompareReaders<net::GetCardsBody>,
+    CompareReaders<net::ValidCardsReceiveBody>,
+    CompareReaders<net::PlayedCardBody>,
+    CompareReaders<net::StartGameBody>,
+    CompareReaders<net::WelcomeUserCallbackBody>,
+    CompareReaders<net::AllowPlayBody>,
+    CompareReaders<net::GameEndBody>,
+    CompareReaders<net::ReconnectGameStateBody>,
+    DecodeAnswer<net::AuthenticateResponseBody>,
+    DecodeAnswer<net::GetRoomsResponseBody>,
+    DecodeAnswer<net::StoreItemsResponseBody>,
+    DecodeAnswer<net::CheckLevelupResponseBody>,
+    DecodeAnswer<net::CheckNotificationsResponseBody>,
+    DecodeAnswer<net::WheelDataResponseBody>,
+    DecodeAnswer<net::VideoViewedResponseBody>,
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetEnabled(false); // the dropped-input lines would drown the fuzzer's output
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
     }
-
-    CompareReaders<net::JoinRoomBody>(text);
-    CompareReaders<net::GetCardsBody>(text);
-    CompareReaders<net::ValidCardsReceiveBody>(text);
-    CompareReaders<net::PlayedCardBody>(text);
-    CompareReaders<net::StartGameBody>(text);
-    CompareReaders<net::WelcomeUserCallbackBody>(text);
-    CompareReaders<net::AllowPlayBody>(text);
-    CompareReaders<net::GameEndBody>(text);
-    CompareReaders<net::ReconnectGameStateBody>(text);
-
-    DecodeAnswer<net::AuthenticateResponseBody>(text);
-    DecodeAnswer<net::GetRoomsResponseBody>(text);
-    DecodeAnswer<net::StoreItemsResponseBody>(text);
-    DecodeAnswer<net::CheckLevelupResponseBody>(text);
-    DecodeAnswer<net::CheckNotificationsResponseBody>(text);
-    DecodeAnswer<net::WheelDataResponseBody>(text);
-    DecodeAnswer<net::VideoViewedResponseBody>(text);
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    kReaders[data[0] % std::size(kReaders)](text);
     return 0;
 }
