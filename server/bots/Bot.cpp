@@ -1,5 +1,7 @@
 #include "server/bots/Bot.h"
 
+#include "server/rules/Game.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,45 +35,6 @@ bool IsTrump(Card card, const PlayerView& view) {
 int CountRank(const std::vector<Card>& hand, Rank rank) {
     return static_cast<int>(
         std::count_if(hand.begin(), hand.end(), [rank](Card c) { return c.rank == rank; }));
-}
-
-// The player who defends this round.
-rules::Seat DefenderOf(const PlayerView& view) {
-    return view.turn->defender;
-}
-
-// The chance that the defender holds a card that beats `card`, from what the viewer can know: a publicly
-// known card of the defender that beats it makes it certain; otherwise each unseen beater lies in the
-// defender's hand with the defender's share of the unseen cards.
-double BeatChance(Card card, const PlayerView& view) {
-    const rules::Seat defender = DefenderOf(view);
-    const CardSet known = view.knownCards[defender];
-    for (const Card c : known.Cards()) {
-        if (rules::Beats(c, card, view.trumpSuit)) {
-            return 1.0;
-        }
-    }
-    const CardSet unseen = view.Unseen();
-    const int unseenCount = unseen.Count();
-    if (unseenCount == 0) {
-        return 0.0;
-    }
-    int beaters = 0;
-    for (const Card c : unseen.Cards()) {
-        beaters += rules::Beats(c, card, view.trumpSuit) ? 1 : 0;
-    }
-    const int hidden = std::max(0, view.handSizes[defender] - known.Count());
-    const double share = std::min(1.0, static_cast<double>(hidden) / unseenCount);
-    return 1.0 - std::pow(1.0 - share, beaters);
-}
-
-// Cards of this rank that the viewer has not seen: what another player could still hold.
-int UnseenOfRank(Rank rank, const PlayerView& view) {
-    int count = 0;
-    for (const Card c : view.Unseen().Cards()) {
-        count += c.rank == rank ? 1 : 0;
-    }
-    return count;
 }
 
 // How the defender could beat every unbeaten card: the cheapest beater for each, the most valuable attack
@@ -151,7 +114,13 @@ std::optional<BotLevel> ParseBotLevel(std::string_view name) {
     return std::nullopt;
 }
 
-Bot::Bot(BotLevel level, std::uint64_t seed) : _level(level), _random(seed) {
+Bot::Bot(BotLevel level, std::uint64_t seed, int lookAhead)
+    : _level(level), _random(seed), _lookAhead(std::max(1, lookAhead)) {
+}
+
+bool Bot::Careless() {
+    // A beginner: often the move a sensible player makes, now and then one on a whim.
+    return _level == BotLevel::Easy && _random.Chance(kEasyCarelessShare);
 }
 
 Move Bot::ChooseMove(const PlayerView& view) {
@@ -159,6 +128,13 @@ Move Bot::ChooseMove(const PlayerView& view) {
         // Nothing to choose from: a pass, which the game refuses as out of turn.
         return Move::Pass(view.seat);
     }
+    if (_level == BotLevel::Hard) {
+        return Search(view);
+    }
+    return Heuristic(view);
+}
+
+Move Bot::Heuristic(const PlayerView& view) {
     switch (view.phase) {
     case RoundPhase::Opening:
         return Open(view);
@@ -175,28 +151,17 @@ Move Bot::ChooseMove(const PlayerView& view) {
 
 Move Bot::Open(const PlayerView& view) {
     const auto& options = view.playable;
-    if (_level == BotLevel::Easy) {
-        if (_random.Chance(0.5)) {
-            return Move::Attack(view.seat, options[_random.Below(options.size())].card);
-        }
+    if (Careless()) {
+        return Move::Attack(view.seat, options[_random.Below(options.size())].card);
     }
     const PlayableCard* best = nullptr;
     double bestScore = std::numeric_limits<double>::max();
-    const bool endgame = view.deckCount == 0;
     for (const PlayableCard& option : options) {
         const Card card = option.card;
         double score = Value(card, view);
-        if (_level != BotLevel::Easy && !IsTrump(card, view)) {
+        if (!IsTrump(card, view)) {
             // A rank held twice can follow itself onto the table.
             score -= 1.5 * (CountRank(view.hand, card.rank) - 1);
-        }
-        if (_level == BotLevel::Hard) {
-            // Fewer copies of the rank elsewhere: less chance that the defender passes it on.
-            score += 0.4 * UnseenOfRank(card.rank, view);
-            if (endgame) {
-                // Without a deck every card shed counts: lead with what the defender cannot beat.
-                score -= 6.0 * (1.0 - BeatChance(card, view));
-            }
         }
         if (score < bestScore) {
             bestScore = score;
@@ -211,19 +176,16 @@ Move Bot::Add(const PlayerView& view) {
         return Move::Pass(view.seat);
     }
     const bool toTaker = view.phase == RoundPhase::AddingToTaker;
-    if (_level == BotLevel::Easy) {
+    if (Careless()) {
         if (_random.Chance(0.5)) {
             return Move::Pass(view.seat);
         }
         return Move::Attack(view.seat, view.playable[_random.Below(view.playable.size())].card);
     }
 
-    // While cards are still to be drawn, keep trumps and high cards (hard keeps only its aces, and only while
-    // the deck is thick); once the deck is gone every card shed counts.
-    int maxValue = toTaker ? 6 : (view.deckCount > 8 ? 5 : 7);
-    if (_level == BotLevel::Hard) {
-        maxValue = !toTaker && view.deckCount > 8 ? 7 : 8;
-    }
+    // While cards are still to be drawn, keep trumps and high cards (a taker gets nothing above a queen);
+    // once the deck is gone every card shed counts.
+    const int maxValue = toTaker ? 6 : (view.deckCount > 8 ? 5 : 7);
     std::vector<const PlayableCard*> candidates;
     for (const PlayableCard& option : view.playable) {
         const Card card = option.card;
@@ -232,7 +194,7 @@ Move Bot::Add(const PlayerView& view) {
             if (trump || Value(card, view) > maxValue) {
                 continue;
             }
-        } else if (trump && _level == BotLevel::Normal && !toTaker && RankValue(card) > 4) {
+        } else if (trump && !toTaker && RankValue(card) > 4) {
             continue;
         }
         candidates.push_back(&option);
@@ -240,20 +202,7 @@ Move Bot::Add(const PlayerView& view) {
     if (candidates.empty()) {
         return Move::Pass(view.seat);
     }
-    if (_level == BotLevel::Normal || toTaker) {
-        return Move::Attack(view.seat, Cheapest(candidates, view)->card);
-    }
-    // Hard: of the cards worth adding, the one the defender is least likely to beat, cheaper cards first.
-    const PlayableCard* best = nullptr;
-    double bestScore = std::numeric_limits<double>::max();
-    for (const PlayableCard* option : candidates) {
-        const double score = Value(option->card, view) + 5.0 * BeatChance(option->card, view);
-        if (score < bestScore) {
-            bestScore = score;
-            best = option;
-        }
-    }
-    return Move::Attack(view.seat, best->card);
+    return Move::Attack(view.seat, Cheapest(candidates, view)->card);
 }
 
 Move Bot::Defend(const PlayerView& view) {
@@ -266,7 +215,7 @@ Move Bot::Defend(const PlayerView& view) {
     }
     const PlayableCard* swap = Cheapest(swaps, view);
 
-    if (_level == BotLevel::Easy) {
+    if (Careless()) {
         if (swap && _random.Chance(0.3)) {
             return Move::Swap(view.seat, swap->card);
         }
@@ -301,6 +250,125 @@ Move Bot::Defend(const PlayerView& view) {
     }
     const auto& [attack, defence] = plan.steps.front();
     return Move::Defence(view.seat, defence, attack);
+}
+
+namespace {
+
+// Every move open to the acting player, as the view lists them.
+std::vector<Move> Options(const PlayerView& view) {
+    std::vector<Move> moves;
+    for (const PlayableCard& option : view.playable) {
+        if (view.phase == RoundPhase::Defending) {
+            for (const Card target : option.targets) {
+                moves.push_back(Move::Defence(view.seat, option.card, target));
+            }
+            if (option.canSwap) {
+                moves.push_back(Move::Swap(view.seat, option.card));
+            }
+        } else {
+            moves.push_back(Move::Attack(view.seat, option.card));
+        }
+    }
+    if (view.canPass) {
+        moves.push_back(Move::Pass(view.seat));
+    }
+    if (view.canTake) {
+        moves.push_back(Move::Take(view.seat));
+    }
+    return moves;
+}
+
+// How well `seat` finished: 1 for first place down to 0 for last (and for a game cut short).
+double Result(const rules::Game& game, rules::Seat seat) {
+    const int position = game.Position(seat);
+    if (position == 0) {
+        return game.IsOver() ? 0.0 : 0.5;
+    }
+    const int others = game.SeatCount() - 1;
+    // Ahead of how many: the players who finished behind, and half of those who share the place.
+    int behind = 0;
+    int shared = 0;
+    for (rules::Seat other = 0; other < game.SeatCount(); ++other) {
+        if (other == seat) {
+            continue;
+        }
+        const int theirs = game.Position(other);
+        if (theirs == 0 || theirs > position) {
+            ++behind;
+        } else if (theirs == position) {
+            ++shared;
+        }
+    }
+    return (behind + 0.5 * shared) / others;
+}
+
+} // namespace
+
+std::uint64_t Bot::PositionKey(const PlayerView& view) {
+    std::uint64_t key = 0x243F6A8885A308D3ULL;
+    const auto mix = [&key](std::uint64_t value) {
+        key ^= value + 0x9E3779B97F4A7C15ULL + (key << 6) + (key >> 2);
+    };
+    mix(CardSet::Of(view.hand).Mask());
+    for (const rules::TableCard& pair : view.table) {
+        mix(static_cast<std::uint64_t>(pair.card.Index()) * 64 +
+            static_cast<std::uint64_t>(pair.defendedBy ? pair.defendedBy->Index() + 1 : 0));
+    }
+    for (const int size : view.handSizes) {
+        mix(static_cast<std::uint64_t>(size));
+    }
+    mix(static_cast<std::uint64_t>(view.phase));
+    mix(static_cast<std::uint64_t>(view.deckCount));
+    return key;
+}
+
+Move Bot::Search(const PlayerView& view) {
+    const std::vector<Move> options = Options(view);
+    if (options.size() == 1) {
+        return options.front();
+    }
+    // Enough worlds to tell good options from bad; a fixed number (not a clock) keeps the bot deterministic.
+    // With many options fewer worlds each, so that a move never costs more than about _lookAhead games.
+    constexpr int kWorlds = 24;
+    constexpr int kMaxPlayoutMoves = 600;
+    const int worldCount = std::clamp(_lookAhead / static_cast<int>(options.size()), 1, kWorlds);
+    std::vector<double> totals(options.size(), 0.0);
+    for (int worlds = 0; worlds < worldCount; ++worlds) {
+        const rules::Game world = rules::Game::Sample(view, _random);
+        const std::uint64_t playoutSeed = _random.Next();
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            rules::Game game = world;
+            if (!game.Play(options[i])) {
+                totals[i] -= 1.0; // cannot happen: the option came from the view
+                continue;
+            }
+            // The same players in every option's playout of this world, so that options differ only by
+            // themselves.
+            std::vector<Bot> players;
+            for (rules::Seat seat = 0; seat < game.SeatCount(); ++seat) {
+                players.emplace_back(BotLevel::Normal, playoutSeed + static_cast<std::uint64_t>(seat));
+            }
+            for (int moves = 0; !game.IsOver() && moves < kMaxPlayoutMoves; ++moves) {
+                const rules::Seat actor = game.CurrentTurn()->nextUser;
+                if (!game.Play(players[static_cast<std::size_t>(actor)].ChooseMove(game.ViewFor(actor)))) {
+                    break;
+                }
+            }
+            totals[i] += Result(game, view.seat);
+        }
+    }
+    std::vector<std::size_t> order(options.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&totals](std::size_t a, std::size_t b) { return totals[a] > totals[b]; });
+    // Two players who look ahead can chase each other round a loop of takes and passed-on attacks for ever: a
+    // position met again gets the second-best option now and then, which breaks the loop.
+    if (++_positionsSeen[PositionKey(view)] > 2 && order.size() > 1 && _random.Chance(0.5)) {
+        return options[order[1]];
+    }
+    return options[order.front()];
 }
 
 } // namespace cardroom::server::bots

@@ -7,18 +7,20 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace cardroom::server::bots {
 
 // How well a bot plays. Rooms use Normal unless told otherwise.
-//   Easy:   plays legal but careless moves: random attack cards, random defences, takes on a whim, passes a
-//   lot. Normal: attacks with low non-trumps and keeps trumps, defends with the cheapest card that beats,
+//   Easy:   a beginner: many decisions as Normal makes them, the others on a whim (a random attack card, a
+//           random defence, a take or a pass for no reason). Normal: attacks with low non-trumps and keeps
+//           trumps, defends with the cheapest card that beats,
 //   passes the
 //           attack on when that is cheaper than defending, takes when defending would cost too much.
-//   Hard:   plays like Normal and also counts cards (what it saw taken and discarded): it adds cards the
-//           defender is unlikely to beat and adds more freely, opens with ranks the defender is unlikely to
-//           pass on, and once the deck is gone leads with cards the defender cannot beat and sheds its trumps
-//           too.
+//   Hard:   looks ahead: for each of its options it deals the cards it has not seen at random many times
+//           over (worlds consistent with everything it saw: hand sizes, cards known taken, the discard pile,
+//           the table) and plays each world out with Normal players, then takes the option that finishes
+//           best on average. It never reads a hidden card; a budget of time and worlds bounds each move.
 enum class BotLevel { Easy, Normal, Hard };
 
 inline constexpr BotLevel kDefaultBotLevel = BotLevel::Normal;
@@ -32,7 +34,12 @@ std::optional<BotLevel> ParseBotLevel(std::string_view name);
 // knowledge a person has. Deterministic: the same level, seed and sequence of views give the same moves.
 class Bot {
 public:
-    Bot(BotLevel level, std::uint64_t seed);
+    // The share of an easy bot's decisions made on a whim.
+    static constexpr double kEasyCarelessShare = 0.6;
+
+    // `lookAhead`: how many games the hard bot plays out at most for one move (its strength and its cost).
+    static constexpr int kDefaultLookAhead = 160;
+    Bot(BotLevel level, std::uint64_t seed, int lookAhead = kDefaultLookAhead);
 
     BotLevel Level() const { return _level; }
 
@@ -44,9 +51,17 @@ private:
     rules::Move Open(const rules::PlayerView& view);
     rules::Move Add(const rules::PlayerView& view);
     rules::Move Defend(const rules::PlayerView& view);
+    rules::Move Search(const rules::PlayerView& view);
+    static std::uint64_t PositionKey(const rules::PlayerView& view);
+    // Whether this decision is made on a whim (Easy only).
+    bool Careless();
+    rules::Move Heuristic(const rules::PlayerView& view);
 
     BotLevel _level;
     rules::Random _random;
+    int _lookAhead = kDefaultLookAhead;
+    // How often the hard bot met each position (to leave a loop).
+    std::unordered_map<std::uint64_t, int> _positionsSeen;
 };
 
 } // namespace cardroom::server::bots

@@ -129,6 +129,56 @@ Game Game::FromArrangement(Arrangement arrangement, GameOptions options) {
     return game;
 }
 
+Game Game::Sample(const PlayerView& view, Random& random, GameOptions options) {
+    std::vector<std::string> ids;
+    for (int seat = 0; seat < view.seatCount; ++seat) {
+        ids.push_back("s" + std::to_string(seat));
+    }
+    Game game(DealSeed{}, std::move(ids), options);
+    std::vector<Card> unseen = view.Unseen().Cards();
+    random.Shuffle(std::span<Card>(unseen));
+    std::size_t next = 0;
+    for (Seat seat = 0; seat < game.SeatCount(); ++seat) {
+        SeatState& state = game._seats[seat];
+        state.position = view.positions[seat];
+        if (seat == view.seat) {
+            state.hand = view.hand;
+            continue;
+        }
+        state.known = view.knownCards[seat];
+        state.hand = state.known.Cards();
+        while (static_cast<int>(state.hand.size()) < view.handSizes[seat] && next < unseen.size()) {
+            state.hand.push_back(unseen[next++]);
+        }
+    }
+    game._trump = view.trump;
+    if (view.trumpInDeck) {
+        game._deck.push_back(view.trump);
+    }
+    while (static_cast<int>(game._deck.size()) < view.deckCount && next < unseen.size()) {
+        game._deck.push_back(unseen[next++]);
+    }
+    game._discard = view.discarded.Cards();
+    game._table = view.table;
+    game._phase = view.phase;
+    game._firstRound = view.firstRound;
+    const int cap = view.firstRound ? kFirstRoundMaxAttackCards : kMaxAttackCards;
+    game._defenderHandAtStart = view.attackLimit < cap ? view.attackLimit : cap;
+    for (const int position : view.positions) {
+        game._nextPosition += position > 0 ? 1 : 0;
+    }
+    if (view.turn) {
+        game._attackers = view.turn->attackers;
+        game._defender = view.turn->defender;
+        game._mainAttacker = game._attackers.empty() ? view.turn->nextUser : game._attackers.front();
+        game._actor = view.turn->nextUser;
+        const auto asked = std::find(game._attackers.begin(), game._attackers.end(), game._actor);
+        game._askIndex =
+            asked == game._attackers.end() ? 0 : static_cast<std::size_t>(asked - game._attackers.begin());
+    }
+    return game;
+}
+
 Game Game::Replay(const DealSeed& seed, std::vector<std::string> seatIds, std::span<const Move> moves,
                   GameOptions options) {
     Game game = Create(seed, std::move(seatIds), options);

@@ -81,6 +81,13 @@ public:
         return Replay(DealSeed::FromNumber(seed), std::move(seatIds), moves, options);
     }
 
+    // A game as `view` shows it, with the cards the viewer cannot see dealt at random: each other hand gets
+    // its publicly known cards and the rest of its size from the unseen cards, the deck the remaining ones
+    // (the trump card under them while it lies there). Everything public (table, discard pile, phase, turn,
+    // limit, positions) is the view's. For a bot's look ahead: it reads nothing but the view. Seat ids are
+    // "s0", "s1", ...
+    static Game Sample(const PlayerView& view, Random& random, GameOptions options = {});
+
     // Validates and applies one move.
     PlayResult Play(const Move& move);
     // The move the server plays when the acting player's time runs out: the main attacker on an empty table

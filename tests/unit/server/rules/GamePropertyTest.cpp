@@ -86,7 +86,8 @@ PlayedGame PlayCheckedGame(std::uint64_t seed, bool crossCheck) {
     std::vector<Bot> seats;
     for (Seat seat = 0; seat < players; ++seat) {
         ids.push_back("seat" + std::to_string(seat));
-        seats.emplace_back(static_cast<BotLevel>(random.Below(3)), bots::BotSeed(seed, seat));
+        // Every level plays; the hard bot with a short look-ahead, so that ten thousand games stay quick.
+        seats.emplace_back(static_cast<BotLevel>(random.Below(3)), bots::BotSeed(seed, seat), 8);
     }
     Game game = Game::Create(seed, ids);
     std::vector<MoveOutcome> outcomes;
