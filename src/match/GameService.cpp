@@ -1,5 +1,6 @@
 #include "match/GameService.h"
 
+#include "log/Lumbermill.h"
 #include "net/BaseNetworkService.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/GetCardsBody.h"
@@ -62,6 +63,7 @@ void GameService::OnDispose() {
 }
 
 void GameService::OnGetCards(const net::GetCardsBody& body) {
+    _dealVerifier.OnHand(body.cards, body.newCards);
     // The server sends the whole hand each time.
     _model.CardData().SetValue(Make<UserCardData>(body.cards, body.newCards));
 }
@@ -71,12 +73,21 @@ void GameService::OnValidCards(const net::ValidCardsReceiveBody& body) {
 }
 
 void GameService::OnOpenFirstCard(const net::StartGameBody& body) {
+    std::vector<std::string> seats;
+    for (const auto& user : body.usersInfo) {
+        seats.push_back(user.userId);
+    }
+    _dealVerifier.OnDeal(body.dealHash, std::move(seats), _userId ? _userId() : std::string(),
+                         body.deckData.trump, static_cast<int>(body.deckData.trumpSuit));
+    PublishDealCheck();
     _model.UsersInfo().SetValue(Make<std::vector<match::UserInfo>>(body.usersInfo));
     _model.NextUserData().SetValue(Make<NextUserData>(body.nextUserData));
     _model.DeckData().SetValue(Make<DeckData>(body.deckData));
 }
 
 void GameService::OnPlayedCard(const net::PlayedCardBody& body) {
+    _dealVerifier.OnPlayed(body.deckData.users, body.dealSeed, body.dealSalt);
+    PublishDealCheck();
     // Observers of the later values rely on the earlier ones: keep this order.
     const auto& played = body.playedCardData;
     _model.CurrentPlayingUser().SetValue(played.userId);
@@ -117,6 +128,15 @@ void GameService::OnPlayedCardByClient(const net::PlayBody& body) {
     }
 }
 
+void GameService::PublishDealCheck() {
+    const DealVerification result = _dealVerifier.Result();
+    if (result == DealVerification::Failed && _model.DealCheck().Value() != DealVerification::Failed) {
+        log::Lumbermill::LogError("The deal failed its check against the server's commitment: " +
+                                  _dealVerifier.Reason());
+    }
+    _model.DealCheck().SetValue(result);
+}
+
 void GameService::OnGameEndData(const net::GameEndBody& body) {
     _model.GameEndData().SetValue(Make<net::GameEndBody>(body));
 }
@@ -125,6 +145,7 @@ void GameService::OnReconnectGameState(const net::ReconnectGameStateBody& body) 
     if (!body.data) {
         return;
     }
+    _dealVerifier.OnResync();
     const auto& data = *body.data;
     _model.UsersInfo().SetValue(Make<std::vector<match::UserInfo>>(data.usersInfo));
     _model.NextUserData().SetValue(

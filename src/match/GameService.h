@@ -3,6 +3,7 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/MainThreadDispatcher.h"
+#include "match/DealVerifier.h"
 #include "match/IGameplayModel.h"
 #include "match/UserIdSource.h"
 #include "match/records/PlayedCardType.h"
@@ -62,6 +63,8 @@ private:
     void OnPlayedCardByClient(const net::PlayBody& body);
     void OnGameEndData(const net::GameEndBody& body);
     void OnReconnectGameState(const net::ReconnectGameStateBody& body);
+    // Hands the verifier's result to the model, with a log line when the deal failed its check.
+    void PublishDealCheck();
     // Subscribes `handler` to the non-empty bodies of `code`, delivered on the main thread.
     template <class TBody>
     void Listen(net::WebsocketHandlingEvents code, void (GameService::*handler)(const TBody&));
@@ -73,6 +76,7 @@ private:
     UserIdSource _userId;
     engine::MainThreadDispatcher& _dispatcher;
     engine::DisposableGroup _subscriptions;
+    DealVerifier _dealVerifier;
 };
 
 } // namespace cardroom::match

@@ -31,6 +31,7 @@ public:
     engine::ReactiveProperty<UserIdsPtr>& Users() override { return _users; }
     engine::ReactiveProperty<RoundEndDataPtr>& RoundEndData() override { return _roundEndData; }
     engine::ReactiveProperty<GameEndDataPtr>& GameEndData() override { return _gameEndData; }
+    engine::ReactiveProperty<DealVerification>& DealCheck() override { return _dealCheck; }
     engine::ReactiveProperty<std::string>& CurrentPlayingUser() override { return _currentPlayingUser; }
     engine::ReactiveProperty<UserConnectionDataPtr>& LastPlayedUserConnectionData() override {
         return _lastPlayedUserConnectionData;
@@ -58,6 +59,7 @@ private:
     engine::ReactiveProperty<UserIdsPtr> _users;
     engine::ReactiveProperty<RoundEndDataPtr> _roundEndData;
     engine::ReactiveProperty<GameEndDataPtr> _gameEndData;
+    engine::ReactiveProperty<DealVerification> _dealCheck{DealVerification::Unavailable};
     engine::ReactiveProperty<std::string> _currentPlayingUser;
     engine::ReactiveProperty<UserConnectionDataPtr> _lastPlayedUserConnectionData;
     bool _isGameEnded = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/reactive/ReactiveProperty.h"
+#include "match/DealVerifier.h"
 #include "match/ReactiveTurnData.h"
 #include "match/ReactiveUserCardData.h"
 #include "match/records/DeckData.h"
@@ -8,10 +9,10 @@
 #include "match/records/PlayedCardData.h"
 #include "match/records/RoundEndData.h"
 #include "match/records/UserConnectionData.h"
+#include "match/records/UserInfo.h"
 #include "match/records/ValidCardData.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/PlayBody.h"
-#include "match/records/UserInfo.h"
 
 #include <memory>
 #include <string>
@@ -69,6 +70,10 @@ public:
     virtual engine::ReactiveProperty<RoundEndDataPtr>& RoundEndData() = 0;
     // This player's game is over.
     virtual engine::ReactiveProperty<GameEndDataPtr>& GameEndData() = 0;
+    // The check of the deal against the server's commitment: Pending while the game runs, Verified or Failed
+    // once the last move revealed seed and salt, Unavailable without a commitment (the result pop-up shows
+    // it).
+    virtual engine::ReactiveProperty<DealVerification>& DealCheck() = 0;
     // The user id of the player who laid the last card ("" before the first move).
     virtual engine::ReactiveProperty<std::string>& CurrentPlayingUser() = 0;
     // The state of the player who made the last move.
