@@ -4,8 +4,10 @@
 #include "economy/notenough/NotEnoughPopups.h"
 #include "economy/store/StoreModel.h"
 #include "economy/store/StorePanel.h"
+#include "economy/store/StoreService.h"
 #include "engine/di/Context.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "session/IProfileModel.h"
 
 namespace cardroom::economy {
 
@@ -16,7 +18,14 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     ui::RegisterView<StorePanel>(registry, "StorePanel");
 }
 
-void InstallEconomyBindings(engine::Context& application) { application.Bind<StoreModel>().As<IStoreModel>(); }
+void InstallEconomyBindings(engine::Context& application) {
+    application.Bind<StoreModel>().As<IStoreModel>();
+    application.Bind<StoreService>().FromFactory([](engine::Context& context) {
+        auto& profile = context.Resolve<session::IProfileModel>();
+        return std::make_shared<StoreService>(context.Resolve<net::NetworkService>(), context.Resolve<IStoreModel>(),
+                                              [&profile] { return profile.UserId(); });
+    });
+}
 
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {
     lobbyScene.Bind<NotEnoughCurrencyPopups>().As<lobby::INotEnoughCurrencyPopups>();

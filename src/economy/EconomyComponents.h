@@ -9,7 +9,7 @@ namespace cardroom::economy {
 
 // The economy's view components, for the game's component registry.
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);
-// Application-wide: the store model.
+// Application-wide: the store model and the store service.
 void InstallEconomyBindings(engine::Context& application);
 // The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay.
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene);

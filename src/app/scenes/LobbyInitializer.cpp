@@ -24,12 +24,18 @@ std::string Localized(const std::string& key, const std::string& fallback) {
 } // namespace
 
 LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
-                                   session::SessionService& sessionService, ui::IWindowManager& windowManager)
+                                   session::SessionService& sessionService, ui::IWindowManager& windowManager,
+                                   economy::StoreService& storeService)
     : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services), _roomService(roomService),
-      _sessionService(sessionService), _windowManager(windowManager) {
+      _sessionService(sessionService), _windowManager(windowManager), _storeService(storeService) {
 }
 
 void LobbyInitializer::OnInitialize() {
+    _subscriptions += _storeService.OnGotStoreItems([this] { OnGotStoreItems(); });
+    _subscriptions += _storeService.OnFailedToGetStoreItems([this] {
+        log::Lumbermill::LogError("The store's items could not be fetched; the lobby opens with the items it had");
+        OnGotStoreItems();
+    });
     _subscriptions += _roomService.OnGotRooms([this] { OnRoomsDone(); });
     _subscriptions += _roomService.OnFailedToGetRooms([this] {
         log::Lumbermill::LogError("The room catalogue could not be fetched; the lobby opens without tables");
@@ -40,11 +46,15 @@ void LobbyInitializer::OnInitialize() {
 
 void LobbyInitializer::OnSceneAssetsLoaded() {
     shell::SceneInitializer::OnSceneAssetsLoaded();
-    // The store's items come first; until the store is bound the step passes at once.
-    OnGotStoreItems();
+    // The store's items come first.
+    _storeService.GetStoreItems();
 }
 
 void LobbyInitializer::OnGotStoreItems() {
+    if (_storeDone) {
+        return;
+    }
+    _storeDone = true;
     _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f,
                                  Localized("loading.store", "Initializing Store"));
     // The video availability and the wheel data are asked for here once their services are bound.

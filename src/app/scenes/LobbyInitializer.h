@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/store/StoreService.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "match/RoomService.h"
@@ -12,13 +13,15 @@ namespace cardroom::app {
 // The lobby scene: loads its assets, fetches what the lobby shows (store items, video availability, wheel
 // data, rooms; each step moves the bar), then hides the loading view, refreshes the profile and shows the
 // HUD and the lobby screen. A fetch that fails is logged and the lobby opens with what it has: without the
-// room catalogue it offers no table until the next visit.
+// room catalogue it offers no table until the next visit, without the store's answer the store keeps the items
+// it had.
 class LobbyInitializer final : public shell::SceneInitializer {
 public:
     CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&,
-                    ui::IWindowManager&);
+                    ui::IWindowManager&, economy::StoreService&);
     LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
-                     session::SessionService& sessionService, ui::IWindowManager& windowManager);
+                     session::SessionService& sessionService, ui::IWindowManager& windowManager,
+                     economy::StoreService& storeService);
 
 protected:
     void OnInitialize() override;
@@ -33,7 +36,9 @@ private:
     match::RoomService& _roomService;
     session::SessionService& _sessionService;
     ui::IWindowManager& _windowManager;
+    economy::StoreService& _storeService;
     engine::DisposableGroup _subscriptions;
+    bool _storeDone = false;
     bool _roomsDone = false;
 };
 
