@@ -35,13 +35,15 @@ protected:
         client.reset();
     }
 
-    void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7) {
+    void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7,
+                     const std::string& language = "English") {
         AppMatchClientOptions options;
         options.port = server.Port();
         options.caFile = server.CaFile();
         options.dataDirectory = data / identity;
         options.identity = identity;
         options.debugSecret = MatchServer::DebugSecret;
+        options.language = language;
         client = std::make_unique<AppMatchClient>(options);
         driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
         ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
@@ -63,11 +65,53 @@ protected:
 TEST_F(GameplayIntegration, AWholeMatchByTapsToTheReplayOfferThenAReplayThenLeavingToTheLobby) {
     StartClient();
     ASSERT_TRUE(driver->FindRoom()) << Lines(driver->Violations());
-    driver->RunFor(3s);
-    Shot("match");
-    ASSERT_TRUE(driver->PlayUntilMatchOver(60s)) << Lines(driver->Violations());
-    Shot("over");
-    ASSERT_TRUE(driver->LeaveToLobby(20s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("GameplayLoadingPopup"); }, 10s));
+    driver->RunFor(600ms);
+    Shot("en-1920-loading");
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->CurrentGame().playedCards >= 6; }, 30s))
+        << Lines(driver->Violations());
+    Shot("en-1920-match");
+    // The window is resized during the match and everything lays itself out again.
+    client->Backend().Resize(1280, 720);
+    driver->RunFor(300ms);
+    Shot("en-1280-match");
+    client->Backend().Resize(1024, 768);
+    driver->RunFor(300ms);
+    Shot("en-1024-match");
+    client->Backend().Resize(1920, 1080);
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ResultPopup"); }, 10s));
+    driver->RunFor(600ms);
+    Shot(driver->CurrentGame().gameEnd && driver->CurrentGame().gameEnd->position == 1
+             ? "en-1920-result-win"
+             : "en-1920-result-lose");
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ReplayPopup"); }, 20s));
+    driver->RunFor(600ms);
+    Shot("en-1920-replay");
+
+    ASSERT_TRUE(driver->Replay()) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->LeaveToLobby(30s)) << Lines(driver->Violations());
+    EXPECT_EQ(driver->FinishedGames().size(), 2u);
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+TEST_F(GameplayIntegration, InRussianTheMatchPlaysToTheLobbyAndTheScreensShowTheRussianTable) {
+    StartClient("player-ru", 11, "Russian");
+    ASSERT_TRUE(driver->FindRoom()) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("GameplayLoadingPopup"); }, 10s));
+    driver->RunFor(600ms);
+    Shot("ru-1920-loading");
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->CurrentGame().playedCards >= 6; }, 30s));
+    Shot("ru-1920-match");
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ResultPopup"); }, 10s));
+    driver->RunFor(600ms);
+    Shot("ru-1920-result");
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ReplayPopup"); }, 20s));
+    driver->RunFor(600ms);
+    Shot("ru-1920-replay");
+    ASSERT_TRUE(driver->LeaveToLobby(30s)) << Lines(driver->Violations());
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
 }
 

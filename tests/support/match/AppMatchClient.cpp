@@ -1,14 +1,12 @@
 #include "support/match/AppMatchClient.h"
 
 #include "app/Application.h"
-#include "shell/ISceneLoader.h"
-#include "shell/SceneType.h"
 #include "engine/di/Context.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/process/ApplicationEvents.h"
 #include "engine/scenemanager/SceneManager.h"
 #include "engine/settings/Settings.h"
-#include "engine/input/InputSystem.h"
-#include "engine/process/ApplicationEvents.h"
 #include "engine/storage/DataDirectory.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/cards/CardPool.h"
@@ -21,6 +19,8 @@
 #include "net/requests/UpdateUserRequestBody.h"
 #include "net/responses/CustomDataSetResponseBody.h"
 #include "session/IProfileModel.h"
+#include "shell/ISceneLoader.h"
+#include "shell/SceneType.h"
 #include "ui/LayerContainer.h"
 #include "ui/WindowManager.h"
 
@@ -103,7 +103,7 @@ std::string AppMatchClient::ActiveScene() const {
 }
 
 engine::Node* AppMatchClient::ShownView(const std::string& scene, ui::ViewType layer,
-                                         const std::string& name) const {
+                                        const std::string& name) const {
     engine::Context* context = _application->SceneContext(scene);
     if (context == nullptr || ActiveScene() != scene) {
         return nullptr;
@@ -130,7 +130,7 @@ bool AppMatchClient::TapWorldNode(engine::Node* node) {
     }
     // Cards of a fan overlap: tap where this card is the one a press reaches, nearest to its centre first.
     for (float radius = 0.0f; radius <= 240.0f; radius += 6.0f) {
-        for (float angle = 0.0f; angle < 360.0f; angle += radius > 0.0f ? 15.0f : 360.0f) {
+        for (float angle = 0.0f; angle<360.0f; angle += radius> 0.0f ? 15.0f : 360.0f) {
             const float turn = angle * 3.14159265f / 180.0f;
             const glm::vec2 point = *centre + radius * glm::vec2(std::cos(turn), std::sin(turn));
             engine::Node* hit = _world.Input().Raycast(point);
@@ -163,8 +163,9 @@ bool AppMatchClient::TapTableCard(const std::string& code) {
 
 bool AppMatchClient::TapSwapSlot() {
     engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
-    auto* pool = gameplay != nullptr ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
-                                     : nullptr;
+    auto* pool = gameplay != nullptr
+                     ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
+                     : nullptr;
     if (pool == nullptr || GameplayScreen() == nullptr) {
         return false;
     }
@@ -195,18 +196,22 @@ bool AppMatchClient::TapPopupButton(const std::string& popup, const std::string&
 
 std::string AppMatchClient::PickedCard() const {
     engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
-    auto* windows = gameplay != nullptr ? dynamic_cast<ui::WindowManager*>(&gameplay->Resolve<ui::IWindowManager>())
-                                        : nullptr;
-    auto* screen = windows != nullptr
-                       ? dynamic_cast<gameplay::GameplayViewController*>(windows->OpenControllerOf(ui::ViewType::Screen))
-                       : nullptr;
-    return screen != nullptr && screen->SelectedCard() != nullptr ? screen->SelectedCard()->Name() : std::string();
+    auto* windows = gameplay != nullptr
+                        ? dynamic_cast<ui::WindowManager*>(&gameplay->Resolve<ui::IWindowManager>())
+                        : nullptr;
+    auto* screen =
+        windows != nullptr
+            ? dynamic_cast<gameplay::GameplayViewController*>(windows->OpenControllerOf(ui::ViewType::Screen))
+            : nullptr;
+    return screen != nullptr && screen->SelectedCard() != nullptr ? screen->SelectedCard()->Name()
+                                                                  : std::string();
 }
 
 bool AppMatchClient::CardsAtRest() {
     engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
-    auto* pool = gameplay != nullptr ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
-                                     : nullptr;
+    auto* pool = gameplay != nullptr
+                     ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
+                     : nullptr;
     if (pool == nullptr) {
         return true;
     }
@@ -250,7 +255,7 @@ void AppMatchClient::SignIn(SignInDone done) {
     const bool signedIn = _loop.RunUntil(
         [&] {
             if (!tappedLanguage && ShownScreen("LanguageSelectionScreen") != nullptr) {
-                tappedLanguage = Tap("LanguageSelectionScreen", "English");
+                tappedLanguage = Tap("LanguageSelectionScreen", _options.language);
             }
             if (!tappedLogin && ShownScreen("LoginScreen(Android)") != nullptr) {
                 tappedLogin = Tap("LoginScreen(Android)", "Editor");

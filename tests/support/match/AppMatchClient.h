@@ -37,6 +37,8 @@ struct AppMatchClientOptions {
     // The "Secret" header of the debug endpoints.
     std::string debugSecret;
     std::chrono::milliseconds signInTimeout{20000};
+    // The button of the language screen at a first start ("English", "Russian").
+    std::string language = "English";
 };
 
 // The whole client: app::Application on the headless backend, its frame loop on the real clock (the server

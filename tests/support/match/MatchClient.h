@@ -55,9 +55,9 @@ public:
     virtual void RefreshProfile(ProfileDone done) = 0;
     // Adds the debug amount of gold (long runs lose more stakes than a new profile holds).
     virtual void AddDebugGold(std::function<void(bool ok)> done) = 0;
-    // The player's hands on the gameplay screen: a pointer tap at the screen position where the card or button
-    // is drawn, through the engine's input routing (the next frame delivers it). False, and nothing tapped,
-    // when it is not shown.
+    // The player's hands on the gameplay screen: a pointer tap at the screen position where the card or
+    // button is drawn, through the engine's input routing (the next frame delivers it). False, and nothing
+    // tapped, when it is not shown.
     virtual bool TapHandCard(const std::string& code) = 0;
     virtual bool TapTableCard(const std::string& code) = 0;
     virtual bool TapSwapSlot() = 0;

@@ -235,6 +235,35 @@ bool MatchDriver::LeaveToLobby(std::chrono::milliseconds timeout) {
     return RunUntil([&] { return _phase == Phase::Lobby && _profileFresh; }, timeout);
 }
 
+bool MatchDriver::Replay(std::chrono::milliseconds timeout) {
+    if (_phase != Phase::InMatch || !IsMatchOver()) {
+        Violation("a replay asked for outside a finished match");
+        return false;
+    }
+    if (!RunUntil([&] { return _client.TapPopupButton("ReplayPopup", "Yes"); }, timeout)) {
+        Violation("no replay offer to accept");
+        return false;
+    }
+    // The same table deals again: a new game in the same scene.
+    _finished.push_back(_game);
+    _game = GameRecord{};
+    _game.goldBefore = _gold;
+    _gameStart = Clock::now();
+    _matchOver = false;
+    _haveServerHand = false;
+    _serverHand.clear();
+    _laidSinceServerHand.clear();
+    _serverTable.clear();
+    _actedOn = nullptr;
+    // Dealt once the new game's players are in the model.
+    return RunUntil(
+        [&] {
+            auto* model = Model();
+            return model && !model->IsGameEnded() && _game.playedCards > 0;
+        },
+        timeout);
+}
+
 bool MatchDriver::PlayGame(std::chrono::milliseconds bound) {
     const auto start = Clock::now();
     const auto left = [&] {
@@ -635,7 +664,8 @@ void MatchDriver::OnValidCardsAnswer() {
             [this, frames] { return ++*frames >= DecisionFrames && (_client.CardsAtRest() || *frames > 90); },
             [this, next] {
                 auto* now = Model();
-                if (now && now->NextUserData().Value() == next && !_pending && !_inBackground && !_matchOver) {
+                if (now && now->NextUserData().Value() == next && !_pending && !_inBackground &&
+                    !_matchOver) {
                     ChooseAndSendMove();
                 }
             });
@@ -734,9 +764,10 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
             }
             ++*frames;
             if (*frames >= SecondTapGiveUpFrames) {
-                Violation("the own move " + match::PlayedCardTypeName(type) + " " + move->move.card + " (" +
-                          target.value_or("") + ") was not made by its taps" +
-                          (twoTaps && _client.PickedCard() == move->move.card ? "; the card was picked" : ""));
+                Violation(
+                    "the own move " + match::PlayedCardTypeName(type) + " " + move->move.card + " (" +
+                    target.value_or("") + ") was not made by its taps" +
+                    (twoTaps && _client.PickedCard() == move->move.card ? "; the card was picked" : ""));
                 return true;
             }
             if (*frames % RetapFrames != 0 || !_client.CardsAtRest()) {

@@ -97,6 +97,9 @@ public:
     bool FindRoom(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Plays until this player's GameEndData and the round end with gameEnded have both come.
     bool PlayUntilMatchOver(std::chrono::milliseconds timeout);
+    // The replay pop-up's yes: the same table deals again, and the driver plays on in the same scene until
+    // the new game's first move.
+    bool Replay(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // The replay pop-up's leave: the leave message, ForceLeaveUser, the lobby, and the profile refresh.
     bool LeaveToLobby(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // FindRoom, PlayUntilMatchOver and LeaveToLobby; the record is that of CurrentGame().
