@@ -4,6 +4,7 @@
 #include "engine/render/ITextureLoader.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayScreen.h"
+#include "gameplay/SceneStartWelcome.h"
 #include "gameplay/cards/ICardPool.h"
 #include "gameplay/chat/IGameplayMessagingModel.h"
 #include "gameplay/chat/MessagePanel.h"
@@ -43,6 +44,7 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
 }
 
 void InstallGameplayPresentation(engine::Context& context) {
+    context.Bind<SceneStartWelcome>().NonLazy();
     context.Bind<GameplayMessagingModel>().As<IGameplayMessagingModel>();
     context.Bind<GameplayHud>();
     context.Bind<session::PictureDownload>()

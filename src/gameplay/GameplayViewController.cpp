@@ -8,6 +8,7 @@
 #include "engine/scenegraph/World.h"
 #include "engine/scenemanager/Scene.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/SceneStartWelcome.h"
 #include "gameplay/cards/CardView.h"
 #include "gameplay/cards/ICardPool.h"
 #include "gameplay/cards/ICardView.h"
@@ -166,16 +167,16 @@ void GameplayViewController::OnInitialize() {
         });
     _subscriptions += _s.network.ObserveEvent<net::ReconnectGameStateBody>(Events::ReconnectGameState)
                           .Subscribe([this](const auto&) { OnReconnectState(); });
-    // Only welcomes that come while the screen is up: the stream's older answer belongs to the start-up.
+    // Only welcomes that came after the scene started: the stream's older answer led here.
+    const SceneStartWelcome& startWelcome = _s.container.Resolve<SceneStartWelcome>();
     _subscriptions += _s.network.EventStreams()
                           .at(Events::WelcomeUserCallback)
                           .AsObservable()
-                          .Skip(1)
                           .ObserveOnMainThread()
-                          .Subscribe([this](const net::BaseNetworkService::EventBody& body) {
+                          .Subscribe([this, &startWelcome](const net::BaseNetworkService::EventBody& body) {
                               auto welcome =
                                   std::dynamic_pointer_cast<const net::WelcomeUserCallbackBody>(body);
-                              if (welcome && !welcome->data) {
+                              if (welcome && !welcome->data && !startWelcome.IsTheStartOne(body)) {
                                   OnWelcomeWithoutRoom();
                               }
                           });

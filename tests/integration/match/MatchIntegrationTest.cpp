@@ -127,6 +127,8 @@ TEST_F(MatchIntegration, AReturnFromTheBackgroundMidGameRestoresTheServersTable)
     StartClient("player-background", 3);
     ASSERT_TRUE(driver->FindRoom());
     PlayUntilMoves(6);
+    // The gameplay screen is up (its controller handles the pause and the return).
+    ASSERT_TRUE(driver->RunUntil([&] { return client->GameplayScreen() != nullptr; }, 10s));
 
     driver->GoToBackground();
     driver->RunFor(300ms);
@@ -156,7 +158,8 @@ TEST_F(MatchWithSlowBots, AReturnFromTheBackgroundAfterARoundEndedPlaysOnTheResu
     bool away = false;
     driver->OnPlayedCard([&](const engine::json::Value& raw) {
         const auto& next = raw["nextUserData"];
-        if (!away && raw["roundEndData"].is_object() && !raw["roundEndData"].value("gameEnded", false) &&
+        if (!away && client->GameplayScreen() != nullptr && raw["roundEndData"].is_object() &&
+            !raw["roundEndData"].value("gameEnded", false) &&
             next.value("defender", "") == driver->UserId() &&
             next.value("nextUser", "") != driver->UserId()) {
             away = true;
