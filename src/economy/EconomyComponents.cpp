@@ -2,6 +2,7 @@
 
 #include "economy/notenough/NotEnoughCurrencyPopups.h"
 #include "economy/notenough/NotEnoughPopups.h"
+#include "economy/store/HudStore.h"
 #include "economy/store/StoreModel.h"
 #include "economy/store/StorePanel.h"
 #include "economy/store/StoreService.h"
@@ -29,6 +30,7 @@ void InstallEconomyBindings(engine::Context& application) {
 
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {
     lobbyScene.Bind<NotEnoughCurrencyPopups>().As<lobby::INotEnoughCurrencyPopups>();
+    lobbyScene.Bind<HudStore>().As<lobby::IHudStore>();
 }
 
 } // namespace cardroom::economy

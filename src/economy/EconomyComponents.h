@@ -11,7 +11,8 @@ namespace cardroom::economy {
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);
 // Application-wide: the store model and the store service.
 void InstallEconomyBindings(engine::Context& application);
-// The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay.
+// The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay, and the HUD's
+// way to the store panel.
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene);
 
 } // namespace cardroom::economy

@@ -45,13 +45,13 @@ def store_panel():
                          [node("Off", stretch(), [image("#FFFFFF", "Popups/Tab/Off")]),
                           node("On", stretch(), [image("#FFFFFF", "Popups/Tab/On")], active=False),
                           label("Label", key, stretch(8), 34, CREAM)]))
-    children = [header("store.title", 400, 700)] + tabs + [close_button(630, 390)]
+    children = [header("store.title", 340, 700)] + tabs + [close_button(630, 340)]
     refs = {ref: "Panel/" + name for name, ref, _ in TABS}
     refs["closeButton"] = "Panel/Close"
     root = popup_root("StorePanel", "StorePanel", refs,
-                      [node("Panel", rect(size=(1380, 900)), [image("#FFFFFF", "Popups/Panel", raycast=True)],
+                      [node("Panel", rect(pos=(0, -110), size=(1380, 800)), [image("#FFFFFF", "Popups/Panel", raycast=True)],
                             children)])
-    root["components"][0]["values"] = {"viewType": "Panel", "blurOption": "DimmerOnly"}
+    root["components"][0]["values"] = {"viewType": "Panel", "blurOption": "DimmerOnly", "hudIsOnTop": True}
     return root
 
 

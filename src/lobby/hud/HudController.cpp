@@ -15,7 +15,8 @@ HudController::HudController(session::IProfileModel& profileModel, ui::IWindowMa
                              ui::ISoundManager& soundManager, match::InGameModel& inGameModel,
                              ui::IUiCamera& uiCamera, engine::Context& container)
     : _profileModel(profileModel), _windowManager(windowManager), _soundManager(soundManager),
-      _inGameModel(inGameModel), _uiCamera(uiCamera), _lobbyModel(container.TryResolve<ILobbyModel>()) {
+      _inGameModel(inGameModel), _uiCamera(uiCamera), _lobbyModel(container.TryResolve<ILobbyModel>()),
+      _store(container.TryResolve<IHudStore>()) {
 }
 
 void HudController::OnInitialize() {
@@ -48,9 +49,20 @@ void HudController::OnInitialize() {
     } else {
         _view->SetHomeButtonInteractable(false);
     }
-    // The store is closed and there is no wheel data until the economy's models are bound.
     _view->SetStoreButtonInteractable(true);
     _view->SetCurrenciesButtonInteractable(true);
+    if (_store != nullptr) {
+        _modelSubscriptions += _store->IsStoreOpen().Subscribe([this](bool open) {
+            if (open) {
+                _view->SetHomeButtonInteractable(true);
+                return;
+            }
+            _view->SetStoreButtonInteractable(true);
+            _view->SetCurrenciesButtonInteractable(true);
+            ApplyHomeRule();
+        });
+    }
+    // There is no wheel data until the wheel's model is bound.
     _view->SetWheelButtonInteractable(false);
 
     _view->SetUserId(_profileModel.UserId());
@@ -76,17 +88,37 @@ void HudController::OnDispose() {
 
 void HudController::OnHomeClick() {
     _soundManager.PlayButtonTapSound();
+    if (_store != nullptr && _store->IsStoreOpen().Value()) {
+        _store->CloseStore();
+        ApplyHomeRule();
+        return;
+    }
     if (_lobbyModel != nullptr) {
         _lobbyModel->State().SetValue(LobbyState::GameType);
     }
 }
 
+// The home button leads back from the sizes to the game types: interactable exactly on the size panel.
+void HudController::ApplyHomeRule() {
+    _view->SetHomeButtonInteractable(_lobbyModel != nullptr && _lobbyModel->State().Value() == LobbyState::GameSize);
+}
+
 void HudController::OnStoreClick() {
-    _soundManager.PlayButtonTapSound();
+    OpenStore(false);
 }
 
 void HudController::OnCurrenciesClick() {
-    OnStoreClick();
+    OpenStore(true);
+}
+
+void HudController::OpenStore(bool onGoldTab) {
+    _soundManager.PlayButtonTapSound();
+    if (_store == nullptr) {
+        return;
+    }
+    _view->SetStoreButtonInteractable(false);
+    _view->SetCurrenciesButtonInteractable(false);
+    _store->OpenStore(onGoldTab);
 }
 
 void HudController::OnWheelClick() {

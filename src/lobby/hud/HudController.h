@@ -3,6 +3,7 @@
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "lobby/hud/HudView.h"
+#include "lobby/hud/IHudStore.h"
 #include "lobby/screen/ILobbyModel.h"
 #include "match/InGameModel.h"
 #include "session/IProfileModel.h"
@@ -42,6 +43,8 @@ private:
     void OnHomeClick();
     void OnStoreClick();
     void OnCurrenciesClick();
+    void ApplyHomeRule();
+    void OpenStore(bool onGoldTab);
     void OnWheelClick();
     void OnProfileClick();
     void StoreIconPositions();
@@ -54,6 +57,7 @@ private:
     ui::IUiCamera& _uiCamera;
     // Absent in the gameplay scene.
     ILobbyModel* _lobbyModel = nullptr;
+    IHudStore* _store = nullptr;
     // While an opening subscribes: the values it is handed are shown at once, not counted.
     bool _filling = false;
     engine::DisposableGroup _viewSubscriptions;

@@ -2,6 +2,7 @@
 #include "economy/notenough/NotEnoughPopupControllers.h"
 #include "economy/store/StoreController.h"
 #include "economy/store/StoreModel.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "lobby/hud/HudController.h"
 #include "lobby/screen/LobbyController.h"
@@ -168,6 +169,38 @@ TEST_F(NotEnoughPopups_, AStoreTabChosenByThePlayerIsTheOneTheStoreOpensOn) {
     EXPECT_EQ(Find(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>()->ShownTab(), StoreTabType::Free);
     EXPECT_TRUE(IsShown(ViewType::Panel, "StorePanel/Panel/Free/On"));
     EXPECT_FALSE(IsShown(ViewType::Panel, "StorePanel/Panel/Golds/On"));
+}
+
+TEST_F(NotEnoughPopups_, TheHudsStoreAndCurrenciesButtonsOpenTheStoreAndHomeClosesIt) {
+    struct Case {
+        const char* button;
+        StoreTabType tab;  // the tab the store opens on, from the free tab chosen last
+    };
+    OpenLobby();
+    auto interactable = [this](const char* name) {
+        return Find(ViewType::Hud, std::string("Hud/Bar/") + name)->GetComponent<engine::Button>()->Interactable();
+    };
+    for (const Case& c : {Case{"Store", StoreTabType::Free}, Case{"AddGold", StoreTabType::Gold}}) {
+        SCOPED_TRACE(c.button);
+        store.SetActiveTabType(StoreTabType::Free);
+        EXPECT_FALSE(interactable("Home"));
+        Tap(ViewType::Hud, std::string("Hud/Bar/") + c.button, 1);
+        EXPECT_FALSE(interactable("Store"));
+        EXPECT_FALSE(interactable("AddGold"));
+        RunFor(1.0);
+        ASSERT_TRUE(IsShown(ViewType::Panel, "StorePanel"));
+        EXPECT_EQ(Find(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>()->ShownTab(), c.tab);
+        EXPECT_TRUE(store.IsStoreOpen().Value());
+        EXPECT_TRUE(interactable("Home"));
+        Tap(ViewType::Hud, "Hud/Bar/Home");
+        RunFor(1.0);
+        EXPECT_FALSE(IsShown(ViewType::Panel, "StorePanel"));
+        EXPECT_FALSE(store.IsStoreOpen().Value());
+        EXPECT_TRUE(interactable("Store"));
+        EXPECT_TRUE(interactable("AddGold"));
+        EXPECT_FALSE(interactable("Home")) << "the lobby still shows the game types";
+        EXPECT_TRUE(IsShown(ViewType::Screen, "LobbyScreen"));
+    }
 }
 
 // Pictures of the three pop-ups in both languages, written to screenshots/ in the test's folder.
