@@ -61,6 +61,12 @@ void CardPool::Initialize() {
                 if (!token || !*token) {
                     return;
                 }
+                card.SetOnDestroyed([this, alive] {
+                    auto live = alive.lock();
+                    if (live && *live) {
+                        OnCardDestroyed();
+                    }
+                });
                 OnInstanceArrived(card, sprite, code);
             },
             placement);
@@ -88,6 +94,12 @@ void CardPool::OnInstanceArrived(ICardView& card, const engine::Sprite& sprite, 
     if (_pool.size() >= REGULAR_CARDS && _placeholderCards.size() == PLACEHOLDER_CARDS) {
         _initialized.SetValue(true);
     }
+}
+
+void CardPool::OnCardDestroyed() {
+    _released = true;
+    _pool.clear();
+    _placeholderCards.clear();
 }
 
 ICardView& CardPool::GetCardWithCode(const std::string& code) {

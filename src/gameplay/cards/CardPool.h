@@ -42,6 +42,7 @@ public:
     ICardView& GetPlaceholderCard() override;
     void Initialize() override;
     void ResetAllCards() override;
+    bool IsReleased() const override { return _released; }
     void Dispose() override;
 
     // The deck asset read by Initialize (null before, or when it could not be read).
@@ -51,6 +52,7 @@ public:
     engine::Node* Container() const;
 
 private:
+    void OnCardDestroyed();
     void OnInstanceArrived(ICardView& card, const engine::Sprite& sprite, const std::string& code);
 
     shell::AssetManager& _assetManager;
@@ -58,6 +60,7 @@ private:
     engine::Scene& _scene;
     std::vector<ICardView*> _pool;
     std::vector<ICardView*> _placeholderCards;
+    bool _released = false;
     engine::Node* _container = nullptr;
     std::shared_ptr<DeckAsset> _deck;
     engine::ReactiveProperty<bool> _initialized{false};

@@ -118,6 +118,9 @@ engine::Ease EaseValue(const engine::ComponentBuildContext& context, const nlohm
 } // namespace
 
 CardView::~CardView() {
+    if (_onDestroyed) {
+        std::exchange(_onDestroyed, nullptr)();
+    }
     _animationSequence.Kill();
     _wobbleAnimation.StopWobble();
     KillFreeTweens();

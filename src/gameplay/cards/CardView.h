@@ -8,6 +8,7 @@
 #include "ui/Behaviour.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace cardroom::engine {
@@ -32,6 +33,8 @@ public:
 
     CardView() = default;
     ~CardView() override;
+    // Called once from the destructor (the card pool forgets its views when the scene releases them).
+    void SetOnDestroyed(std::function<void()> onDestroyed) { _onDestroyed = std::move(onDestroyed); }
 
     gameplay::CardType CardType() const override { return _cardType; }
     engine::Node& Transform() const override { return GetNode(); }
@@ -105,6 +108,7 @@ private:
     std::array<engine::Tween, ChannelCount> _freeTweens;
     gameplay::CardType _cardType = gameplay::CardType::Regular;
     CardPlacement _placement = CardPlacement::InDeck;
+    std::function<void()> _onDestroyed;
 };
 
 } // namespace cardroom::gameplay

@@ -28,6 +28,10 @@ public:
     virtual void Initialize() = 0;
     // Every view back to rest: hidden, InDeck, scale 0, under the pool's "CardsContainer".
     virtual void ResetAllCards() = 0;
+    // True once one of the views has been destroyed: leaving the scene releases its instances before the
+    // scene's controllers are disposed, and updates of the match still queued for those frames must not touch
+    // the views. The pool then holds no view any more.
+    virtual bool IsReleased() const = 0;
     virtual void Dispose() = 0;
 };
 

@@ -31,7 +31,7 @@ void BitaController::Initialize(BitaView& view) {
     _subscriptions.Dispose();
     _subscriptions += _model.RoundEndData().ObserveOnMainThread().Subscribe(
         [this](const match::RoundEndDataPtr& roundEnd) {
-            if (roundEnd && roundEnd->cases == match::RoundEndCase::Bita) {
+            if (roundEnd && roundEnd->cases == match::RoundEndCase::Bita && !_cardPool.IsReleased()) {
                 OnRoundEnd();
             }
         });

@@ -57,12 +57,20 @@ void HandController::Initialize() {
     _container = std::make_unique<HandCardsContainer>(_scene, _config, topRight);
 
     _subscriptions += _model.CardData().ObserveOnMainThread().Subscribe(
-        [this](const match::UserCardDataPtr& hand) { OnCardData(hand); });
+        [this](const match::UserCardDataPtr& hand) {
+            if (!_cardPool.IsReleased()) {
+                OnCardData(hand);
+            }
+        });
     _subscriptions += _model.ValidCards().ObserveOnMainThread().Subscribe(
-        [this](const match::ValidCardsPtr& validCards) { OnValidCards(validCards); });
+        [this](const match::ValidCardsPtr& validCards) {
+            if (!_cardPool.IsReleased()) {
+                OnValidCards(validCards);
+            }
+        });
     _subscriptions += _model.GameEndData().ObserveOnMainThread().Subscribe(
         [this](const match::GameEndDataPtr& gameEnd) {
-            if (gameEnd) {
+            if (gameEnd && !_cardPool.IsReleased()) {
                 OnGameEnd();
             }
         });

@@ -9,7 +9,7 @@ namespace cardroom::gameplay {
 
 void TableToSeatFlights::FlyTableTo(engine::Node& seat) {
     const match::TurnDataPtr table = _model.TurnData().Value();
-    if (!table) {
+    if (!table || _cardPool.IsReleased()) {
         return;
     }
     engine::Node* seatNode = &seat;

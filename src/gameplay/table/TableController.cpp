@@ -51,21 +51,25 @@ void TableController::Initialize() {
         }
         _modelSubscriptions += _model.RoundEndData().ObserveOnMainThread().Subscribe(
             [this](const match::RoundEndDataPtr& roundEnd) {
-                if (roundEnd) {
+                if (roundEnd && !_cardPool.IsReleased()) {
                     OnRoundEnd();
                 }
             });
         _modelSubscriptions += _model.ValidCards().ObserveOnMainThread().Subscribe(
             [this](const match::ValidCardsPtr& validCards) {
-                if (validCards) {
+                if (validCards && !_cardPool.IsReleased()) {
                     OnValidCards(*validCards);
                 }
             });
         _modelSubscriptions += _model.TurnData().ObserveOnMainThread().Subscribe(
-            [this](const match::TurnDataPtr& turnData) { OnTurnData(turnData); });
+            [this](const match::TurnDataPtr& turnData) {
+                if (!_cardPool.IsReleased()) {
+                    OnTurnData(turnData);
+                }
+            });
     });
     _subscriptions += _applicationEvents.OnPause().Subscribe([this](bool paused) {
-        if (paused) {
+        if (paused && !_cardPool.IsReleased()) {
             // The pool resets the cards; a restored table equal to the last one must be laid again.
             _container->Clear();
             _previousData.reset();

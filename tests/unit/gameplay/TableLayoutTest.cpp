@@ -3,6 +3,10 @@
 
 #include "unit/gameplay/GameplayFixture.h"
 
+#include "match/records/RoundEndCase.h"
+#include "match/records/RoundEndData.h"
+#include "match/records/UserCardData.h"
+
 #include "engine/scenegraph/Rotation.h"
 #include "gameplay/ConfigValues.h"
 #include "gameplay/table/TableCardsContainer.h"
@@ -274,6 +278,37 @@ TEST_F(TableControllerTest, BadTablesAreRefusedWithTheirMessageAndTheNextTableRe
     deliver({{"7S", ""}, {"QH", "KH"}});
     EXPECT_EQ(f.Card("KH").Placement(), CardPlacement::OnTable);
     EXPECT_EQ(f.Card("KH").Transform().Parent(), &f.Card("QH").Transform());
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// Leaving the match releases the scene's instances (the card views) a few frames before the scene's
+// controllers are disposed; moves still queued for those frames reach the table and the hand then.
+TEST_F(TableControllerTest, MovesThatArriveAfterTheCardViewsWereReleasedTouchNothing) {
+    f.MakeDeckPileAndHand();
+    Lay({{"7S", ""}});
+    f.Settle();
+    ASSERT_EQ(Row(), (std::vector<std::string>{"7S"}));
+    EXPECT_FALSE(f.pool->IsReleased());
+
+    f.assets.ReleaseInstantiatedAssets();
+    EXPECT_TRUE(f.pool->IsReleased());
+    EXPECT_TRUE(f.pool->Cards().empty());
+    EXPECT_TRUE(f.pool->PlaceholderCards().empty());
+
+    Lay({{"7S", "9S"}, {"7H", ""}});
+    auto hand = std::make_shared<match::UserCardData>();
+    hand->cards = {"6H", "AS"};
+    f.model.CardData().SetValue(hand);
+    auto roundEnd = std::make_shared<match::RoundEndData>();
+    roundEnd->cases = std::string(match::RoundEndCase::Bita);
+    f.model.RoundEndData().SetValue(roundEnd);
+    EXPECT_NO_THROW(f.Settle());
+    EXPECT_NO_THROW(f.pool->ResetAllCards());
 }
 
 } // namespace
