@@ -10,7 +10,7 @@ namespace cardroom::server::api {
 
 using storage::Currency;
 using storage::Prize;
-using storage::Transaction;
+using storage::StoreTransaction;
 using storage::LedgerReason::Debug;
 
 namespace {
@@ -40,7 +40,7 @@ bool SpinAllowed(const storage::EconomyState& state, std::int64_t nowMs) {
 
 } // namespace
 
-Economy::Economy(storage::GameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed)
+Economy::Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed)
     : _store(store), _rules(std::move(rules)), _now(std::move(now)), _random(seed) {
 }
 
@@ -61,7 +61,7 @@ std::optional<SignInResult> Economy::SignIn(std::string_view zone, std::string_v
     // kept.
     const std::string externalId = !uid.empty() ? std::string(uid) : "token:" + Sha256Hex(accessToken);
     const std::int64_t now = NowMs();
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     if (auto user = _store.FindUserByIdentity(zone, externalId)) {
         const std::string newName = name.empty() ? user->name : std::string(name);
         const std::string newAvatar = avatarUrl.empty() ? user->avatarUrl : std::string(avatarUrl);
@@ -94,7 +94,7 @@ std::optional<SignInResult> Economy::SignIn(std::string_view zone, std::string_v
 
 void Economy::Grant(std::string_view userId, const std::vector<Prize>& prizes, std::string_view reason,
                     std::string_view reference) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     for (const Prize& prize : prizes) {
         if (prize.amount <= 0) {
             continue;
@@ -115,7 +115,7 @@ int Economy::AddExperience(std::string_view userId, int xp) {
     if (!user || xp <= 0) {
         return 0;
     }
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     int level = user->level;
     int points = user->xp + xp;
     int gained = 0;
@@ -134,7 +134,7 @@ int Economy::AddExperience(std::string_view userId, int xp) {
 }
 
 std::vector<storage::PendingReward> Economy::DeliverRewards(std::string_view userId, std::string_view kind) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     auto rewards = _store.PendingRewards(userId, kind);
     for (const auto& reward : rewards) {
         const std::string_view reason =
@@ -171,7 +171,7 @@ WheelState Economy::Wheel(std::string_view userId) {
 }
 
 std::optional<WheelSector> Economy::RollWheel(std::string_view userId) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     const WheelState wheel = Wheel(userId);
     if (!wheel.allowed || _rules.wheel.empty()) {
         return std::nullopt;
@@ -207,7 +207,7 @@ VideoState Economy::Video(std::string_view userId) {
 }
 
 std::vector<Prize> Economy::ViewVideo(std::string_view userId) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     if (!Video(userId).available) {
         return {};
     }
@@ -280,7 +280,7 @@ EntryRefusal Economy::CheckEntry(std::string_view userId, const RoomRule& room) 
 }
 
 bool Economy::TakeStake(std::string_view userId, std::string_view gameId, const RoomRule& room) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     if (!_store.ChangeCurrency(userId, room.currency, -room.stake, storage::LedgerReason::Stake, gameId,
                                NowMs())) {
         return false;
@@ -293,7 +293,7 @@ bool Economy::TakeStake(std::string_view userId, std::string_view gameId, const 
 }
 
 void Economy::RefundStake(std::string_view gameId, std::string_view seatId) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     auto stake = _store.FindStake(gameId, seatId);
     if (!stake || stake->state != "held") {
         return;
@@ -309,7 +309,7 @@ void Economy::RefundStake(std::string_view gameId, std::string_view seatId) {
 }
 
 void Economy::PayBotStake(std::string_view gameId, std::string_view seatId, const RoomRule& room) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     _store.AddStake(
         {std::string(gameId), std::string(seatId), std::nullopt, room.currency, room.stake, "held", 0},
         NowMs());
@@ -318,7 +318,7 @@ void Economy::PayBotStake(std::string_view gameId, std::string_view seatId, cons
 }
 
 void Economy::ForfeitStake(std::string_view gameId, std::string_view userId) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     auto stake = _store.FindStake(gameId, userId);
     if (!stake || stake->state != "held") {
         return;
@@ -352,7 +352,7 @@ int Economy::ExperienceOf(int position, int sharedBy, int seatCount, const RoomR
 SeatSettlement Economy::SettleSeat(std::string_view gameId, std::string_view seatId,
                                    std::optional<std::string_view> personId, int position, int sharedBy,
                                    int seatCount, const RoomRule& room) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     std::int64_t pot = 0;
     for (const auto& stake : _store.Stakes(gameId)) {
         pot += stake.state == "refunded" ? 0 : stake.amount;
@@ -386,7 +386,7 @@ SeatSettlement Economy::SettleSeat(std::string_view gameId, std::string_view sea
 }
 
 void Economy::CloseGame(std::string_view gameId, const RoomRule& room) {
-    Transaction tx(_store.Db());
+    StoreTransaction tx(_store);
     std::int64_t left = 0;
     for (const auto& stake : _store.Stakes(gameId)) {
         if (stake.state == "refunded") {

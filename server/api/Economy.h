@@ -2,7 +2,7 @@
 
 #include "server/api/EconomyRules.h"
 #include "server/rules/Random.h"
-#include "server/storage/GameStore.h"
+#include "server/storage/Store.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,10 +53,10 @@ public:
     // Wall-clock milliseconds since the Unix epoch.
     using NowFn = std::function<std::int64_t()>;
 
-    Economy(storage::GameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed);
+    Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed);
 
     const EconomyRules& Rules() const { return _rules; }
-    storage::GameStore& Store() { return _store; }
+    storage::IGameStore& Store() { return _store; }
     std::int64_t NowMs() const { return _now(); }
 
     // The stable user id of an identity: a hash of the zone and the provider's user id (or of the token when
@@ -119,7 +119,7 @@ public:
     int ExperienceOf(int position, int sharedBy, int seatCount, const RoomRule& room) const;
 
 private:
-    storage::GameStore& _store;
+    storage::IGameStore& _store;
     EconomyRules _rules;
     NowFn _now;
     rules::Random _random;

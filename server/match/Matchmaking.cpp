@@ -123,7 +123,7 @@ void MatchService::FillWithBots(const std::string& tableId) {
         aroundLevel = std::max(aroundLevel, seat.info.level);
     }
     {
-        storage::Transaction tx(_economy.Store().Db());
+        storage::StoreTransaction tx(_economy.Store());
         while (static_cast<int>(table->seats.size()) < table->room->seats) {
             Seat seat;
             seat.id = "bot" + std::to_string(++_botCounter) + "_" + table->id;
@@ -242,7 +242,7 @@ void MatchService::Unseat(Table& table, const std::string& userId) {
 void MatchService::AbandonWaitingTable(Table& table) {
     const std::string id = table.id;
     {
-        storage::Transaction tx(_economy.Store().Db());
+        storage::StoreTransaction tx(_economy.Store());
         for (const Seat& seat : table.seats) {
             _economy.RefundStake(id, seat.id);
         }

@@ -20,7 +20,7 @@ void MatchService::Settle(Table& table, const rules::MoveOutcome& outcome) {
     const int seatCount = static_cast<int>(table.seats.size());
     std::vector<std::pair<int, api::SeatSettlement>> settled;
     {
-        storage::Transaction tx(_economy.Store().Db());
+        storage::StoreTransaction tx(_economy.Store());
         for (const rules::Finish& finish : outcome.finished) {
             const int sharedBy = static_cast<int>(
                 std::count_if(outcome.finished.begin(), outcome.finished.end(),

@@ -6,6 +6,23 @@
 
 namespace cardroom::server::storage {
 
+namespace {
+
+class SqliteTransaction final : public IStoreTransaction {
+public:
+    explicit SqliteTransaction(Database& database) : _transaction(database) {}
+    void Commit() override { _transaction.Commit(); }
+
+private:
+    Transaction _transaction;
+};
+
+} // namespace
+
+std::unique_ptr<IStoreTransaction> GameStore::BeginTransaction() {
+    return std::make_unique<SqliteTransaction>(_db);
+}
+
 std::string_view CurrencyName(Currency currency) {
     switch (currency) {
     case Currency::Gold:
