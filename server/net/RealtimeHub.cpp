@@ -36,13 +36,33 @@ void Erase(std::vector<IRealtimePeer*>& peers, IRealtimePeer* peer) {
 } // namespace
 
 void RealtimeHub::Publish(const std::string& channel, const nlohmann::json& data) {
+    if (_bus != nullptr) {
+        _bus->Publish(channel, PublicationFrame(channel, data));
+        return;
+    }
     const auto found = _subscribers.find(channel);
     if (found == _subscribers.end() || found->second.empty()) {
         return;
     }
-    const auto frame = PublicationFrame(channel, data);
+    DeliverToLocalSubscribers(channel, PublicationFrame(channel, data));
+}
+
+void RealtimeHub::DeliverToLocalSubscribers(const std::string& channel,
+                                            const std::shared_ptr<const std::string>& frame) {
+    const auto found = _subscribers.find(channel);
+    if (found == _subscribers.end()) {
+        return;
+    }
     for (IRealtimePeer* peer : std::vector<IRealtimePeer*>(found->second)) {
         peer->SendText(frame);
+    }
+}
+
+void RealtimeHub::AddSubscriber(IRealtimePeer& peer, std::string_view channel) {
+    auto& peers = _subscribers[std::string(channel)];
+    peers.push_back(&peer);
+    if (peers.size() == 1 && _bus != nullptr) {
+        _bus->Listen(std::string(channel));
     }
 }
 
@@ -105,6 +125,9 @@ void RealtimeHub::Detach(IRealtimePeer& peer) {
             Erase(subscribers->second, &peer);
             if (subscribers->second.empty()) {
                 _subscribers.erase(subscribers);
+                if (_bus != nullptr) {
+                    _bus->Unlisten(channel);
+                }
             }
         }
     }
@@ -138,7 +161,7 @@ std::optional<RealtimeRefusal> RealtimeHub::Subscribe(IRealtimePeer& peer, std::
         return Refuse("The user is not seated in this room.");
     }
     if (channels->second.emplace(channel).second) {
-        _subscribers[std::string(channel)].push_back(&peer);
+        AddSubscriber(peer, channel);
     }
     return std::nullopt;
 }
@@ -202,6 +225,9 @@ void RealtimeHub::DropSubscription(IRealtimePeer& peer, const std::string& chann
         Erase(subscribers->second, &peer);
         if (subscribers->second.empty()) {
             _subscribers.erase(subscribers);
+            if (_bus != nullptr) {
+                _bus->Unlisten(channel);
+            }
         }
     }
 }

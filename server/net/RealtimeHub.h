@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/net/ChannelBus.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -50,12 +52,17 @@ public:
     };
 
     void SetGameEvents(GameEvents events) { _events = std::move(events); }
+    // Sends publications through `bus` (which must outlive the hub's use) instead of delivering them here.
+    void UseBus(IChannelBus* bus) { _bus = bus; }
 
     // --- Operations of the game layer ---
 
     // Sends {"event":"#publish","data":{"channel":channel,"data":data}} to every socket subscribed to
-    // `channel`.
+    // `channel` (through the bus when there is one).
     void Publish(const std::string& channel, const nlohmann::json& data);
+    // A publication frame for this node's own subscribers of `channel` (what a bus brings in).
+    void DeliverToLocalSubscribers(const std::string& channel,
+                                   const std::shared_ptr<const std::string>& frame);
     // Publishes on "user_<userId>_client" / "room_<roomId>_client".
     void SendToUser(std::string_view userId, const nlohmann::json& data);
     void SendToRoom(std::string_view roomId, const nlohmann::json& data);
@@ -80,7 +87,10 @@ private:
     bool IsSeated(const std::string& userId, const std::string& roomId) const;
     void DropSubscription(IRealtimePeer& peer, const std::string& channel);
 
+    void AddSubscriber(IRealtimePeer& peer, std::string_view channel);
+
     GameEvents _events;
+    IChannelBus* _bus = nullptr;
     std::map<std::string, std::vector<IRealtimePeer*>, std::less<>> _subscribers;
     std::map<IRealtimePeer*, std::set<std::string, std::less<>>> _peerChannels;
     std::map<std::string, std::vector<IRealtimePeer*>, std::less<>> _userPeers;

@@ -317,6 +317,44 @@ TEST_F(SocketClusterConnectionTest, LeavingARoomDropsItsSubscriptionAndTellsTheS
     EXPECT_EQ(hub.SubscriberCount("room_r1_client"), 0u);
 }
 
+// A bus across nodes as the hub sees it: what it was given, and the channels it listens to.
+class RecordingBus final : public IChannelBus {
+public:
+    void Publish(const std::string& channel, std::shared_ptr<const std::string> frame) override {
+        published.emplace_back(channel, std::move(frame));
+    }
+    void Listen(const std::string& channel) override { listening.insert(channel); }
+    void Unlisten(const std::string& channel) override { listening.erase(channel); }
+
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> published;
+    std::set<std::string> listening;
+};
+
+TEST_F(SocketClusterConnectionTest, WithABusPublicationsLeaveThroughItAndComeBackToTheLocalSubscribers) {
+    RecordingBus bus;
+    hub.UseBus(&bus);
+    Handshake();
+    AnswerTo({{"event", "#subscribe"}, {"data", {{"channel", "room_r1_client"}}}, {"cid", 2}});
+    EXPECT_EQ(bus.listening, (std::set<std::string>{"room_r1_client"}));
+
+    // The game's publication goes to the bus, not straight to the socket; the bus brings it back.
+    hub.SendToRoom("r1", {{"event", 7}});
+    hub.SendToRoom("r2", {{"event", 7}});
+    EXPECT_TRUE(link.Take().empty());
+    ASSERT_EQ(bus.published.size(), 2u);
+    for (const auto& [channel, frame] : bus.published) {
+        hub.DeliverToLocalSubscribers(channel, frame);
+    }
+    const auto frames = link.Take();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]["data"]["channel"], "room_r1_client");
+
+    // The last local subscriber gone, the node stops listening.
+    AnswerTo({{"event", "#unsubscribe"}, {"data", "room_r1_client"}, {"cid", 3}});
+    EXPECT_TRUE(bus.listening.empty());
+    hub.UseBus(nullptr);
+}
+
 TEST(RealtimeHub, AUserIsConnectedFromItsFirstSocketUntilItsLastOneCloses) {
     security::JwtIssuer jwt("0123456789abcdef0123456789abcdef");
     ManualScheduler clock;
