@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <pthread.h>
 #include <random>
@@ -65,13 +66,21 @@ struct ClientTotals {
     bool failed = false;
 };
 
+// The first reasons clients failed for, printed once at the end.
+std::mutex failuresMutex;
+std::map<std::string, int> failures;
+void NoteFailure(const std::string& reason) {
+    const std::lock_guard lock(failuresMutex);
+    ++failures[reason.substr(0, 80)];
+}
+
 // A person's think time: log-normal with a median of 2 s, kept to 1-4 s.
 std::chrono::milliseconds ThinkTime(std::mt19937& random) {
     std::lognormal_distribution<double> seconds(std::log(2.0), 0.4);
     return std::chrono::milliseconds(static_cast<int>(std::clamp(seconds(random), 1.0, 4.0) * 1000));
 }
 
-void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point deadline, ClientTotals& totals) {
+void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point deadline, ClientTotals& totals) {
     const std::string uid = "load" + std::to_string(index);
     std::mt19937 random(static_cast<unsigned>(index) * 7919u + 1u);
     const auto signIn = cardroom::tests::HttpsPost(
@@ -79,14 +88,16 @@ void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dead
         json{{"uid", uid}, {"zone", "fb"}, {"access_token", "t"}, {"name", uid}}.dump());
     if (signIn.status != 200) {
         totals.failed = true;
+        NoteFailure("sign-in " + std::to_string(signIn.status) + " " + signIn.error);
         return;
     }
     const auto profile = json::parse(signIn.body);
     const std::string jwt = profile["jwt"];
     const std::string me = profile["userId"];
     TestSocket socket(peer);
-    if (socket.Connect("/socket/socketcluster/?token=" + jwt) != 101) {
+    if (const int status = socket.Connect("/socket/socketcluster/?token=" + jwt); status != 101) {
         totals.failed = true;
+        NoteFailure("socket " + std::to_string(status));
         return;
     }
     socket.Handshake();
@@ -207,6 +218,21 @@ void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dead
             break;
         default:
             break;
+        }
+    }
+}
+
+// A client that cannot get its descriptors (ten thousand sockets near the limit) tries again a little later.
+void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point deadline, ClientTotals& totals) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        try {
+            totals = ClientTotals{};
+            PlayClient(peer, mode, index, deadline, totals);
+            return;
+        } catch (const std::exception& e) {
+            totals.failed = true;
+            NoteFailure(e.what());
+            std::this_thread::sleep_for(std::chrono::milliseconds(500 * (attempt + 1)));
         }
     }
 }
@@ -345,12 +371,22 @@ private:
     bool _started = false;
 };
 
-void RaiseDescriptorLimit() {
+// Each simulated client holds four descriptors (its socket and its own io_context's epoll, eventfd and
+// timer), and more while it signs in: the soft limit goes to the hard one, and past it to `wanted` where the
+// process may raise the hard limit (root). The server it starts inherits the limit.
+void RaiseDescriptorLimit(rlim_t wanted) {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
     }
+    if (limit.rlim_max < wanted) {
+        rlimit raised{wanted, wanted};
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            return;
+        }
+    }
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 void ServerLoad(benchmark::State& state) {
@@ -360,7 +396,7 @@ void ServerLoad(benchmark::State& state) {
     const int seconds = EnvInt("CARDROOM_LOAD_SECONDS", 60);
     const int think = EnvInt("CARDROOM_LOAD_BOT_THINK_MS", mode == Mode::Paced ? 1000 : 100);
     const std::string binary = EnvText("CARDROOM_LOAD_SERVER", CARDROOM_SERVER_BINARY);
-    RaiseDescriptorLimit();
+    RaiseDescriptorLimit(static_cast<rlim_t>(clients) * 5 + 1024);
     for (auto _ : state) {
         LoadServer server;
         if (!server.Start(binary, think, EnvText("CARDROOM_LOAD_SERVER_ARGS", ""))) {
@@ -387,7 +423,9 @@ void ServerLoad(benchmark::State& state) {
         ClientTotals all;
         int failed = 0;
         Clock::time_point lastConnected = start;
+        int connected = 0;
         for (auto& one : totals) {
+            connected += one.connectedAt != Clock::time_point{} ? 1 : 0;
             all.received += one.received;
             all.sent += one.sent;
             all.games += one.games;
@@ -398,6 +436,7 @@ void ServerLoad(benchmark::State& state) {
         }
         state.SetLabel(modeName + " " + binary);
         state.counters["clients"] = clients - failed;
+        state.counters["connected"] = connected;
         state.counters["connect_s"] = std::chrono::duration<double>(lastConnected - start).count();
         state.counters["received_per_s"] = static_cast<double>(all.received) / elapsed;
         state.counters["sent_per_s"] = static_cast<double>(all.sent) / elapsed;
@@ -409,6 +448,11 @@ void ServerLoad(benchmark::State& state) {
         state.counters["move_max_ms"] =
             all.latencyMs.empty() ? 0 : *std::max_element(all.latencyMs.begin(), all.latencyMs.end());
         state.counters["server_cores"] = cpu / elapsed;
+        const std::lock_guard lock(failuresMutex);
+        for (const auto& [reason, count] : failures) {
+            std::fprintf(stderr, "%d clients failed: %s\n", count, reason.c_str());
+        }
+        failures.clear();
     }
 }
 
