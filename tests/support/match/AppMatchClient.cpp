@@ -219,9 +219,9 @@ bool AppMatchClient::CardsAtRest() {
     auto add = [&positions](const std::vector<gameplay::ICardView*>& cards) {
         for (gameplay::ICardView* card : cards) {
             if (card->RootNode().ActiveInHierarchy()) {
+                // Positions only: a card that may be played wobbles in place without end.
                 const glm::vec3 p = card->Transform().Position();
-                const glm::vec3 r = card->Transform().EulerAngles();
-                positions.insert(positions.end(), {p.x, p.y, p.z, r.x, r.y, r.z});
+                positions.insert(positions.end(), {p.x, p.y, p.z});
             }
         }
     };
@@ -234,6 +234,11 @@ bool AppMatchClient::CardsAtRest() {
 
 void AppMatchClient::PressKey(engine::Key key) {
     _backend.InjectKey(key);
+}
+
+bool AppMatchClient::InLobbyScene() const {
+    return ActiveScene() == shell::SceneNames::LOBBY &&
+           _application->SceneContext(shell::SceneNames::LOBBY) != nullptr;
 }
 
 void AppMatchClient::NotifyPause(bool paused) {

@@ -74,6 +74,7 @@ public:
     std::string PickedCard() const override;
     void PressKey(engine::Key key) override;
     void NotifyPause(bool paused) override;
+    bool InLobbyScene() const override;
 
     engine::HeadlessBackend& Backend() { return _backend; }
     // The open gameplay screen's node, or null.

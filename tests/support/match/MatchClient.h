@@ -74,6 +74,8 @@ public:
     virtual void PressKey(engine::Key key) = 0;
     // The application goes to the background (true) or comes back (false), as the platform reports it.
     virtual void NotifyPause(bool paused) = 0;
+    // The lobby scene is the one shown.
+    virtual bool InLobbyScene() const = 0;
 
     // Enters the gameplay scene (the lobby loads it; at a start the loading scene loads it itself on the
     // welcome answer). `ready` runs on a later frame, once the scene's services are made and initialized.

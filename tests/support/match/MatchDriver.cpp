@@ -115,6 +115,7 @@ MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
 
 MatchDriver::~MatchDriver() {
     *_alive = false;
+    _lobbyWait.Dispose();
     _secondTap.Dispose();
     _decision.Dispose();
     _returnDelay.Dispose();
@@ -541,7 +542,9 @@ void MatchDriver::OnWelcome(bool namesRoom) {
     }
     _phase = Phase::Lobby;
     _profileFresh = false;
-    RefreshGold([this] { _profileFresh = true; });
+    // The lobby counts once the client shows it (a gameplay scene still loading goes there first).
+    _lobbyWait = _client.Loop().Timers().WaitUntil([this] { return _client.InLobbyScene(); },
+                                                   [this] { RefreshGold([this] { _profileFresh = true; }); });
 }
 
 void MatchDriver::OnAllowPlay(bool allowed, std::int32_t message) {
@@ -770,7 +773,9 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
                     (twoTaps && _client.PickedCard() == move->move.card ? "; the card was picked" : ""));
                 return true;
             }
-            if (*frames % RetapFrames != 0 || !_client.CardsAtRest()) {
+            const bool picked = twoTaps && _client.PickedCard() == move->move.card;
+            // The picked card's targets are raised and wobble; the hand is tapped only once it has settled.
+            if (*frames % RetapFrames != 0 || (!picked && !_client.CardsAtRest())) {
                 return false;
             }
             if (!twoTaps || _client.PickedCard() != move->move.card) {

@@ -211,6 +211,7 @@ private:
     engine::Subscription _returnDelay;
     engine::Subscription _secondTap;
     engine::Subscription _decision;
+    engine::Subscription _lobbyWait;
 
     // The server's side, from the raw messages: the hand of the last GetCards (or reconnect state) and the
     // own cards laid since; the table of the last PlayedCard.
