@@ -166,12 +166,14 @@ function(cardroom_publish_headers)
   file(WRITE ${PROJECT_BINARY_DIR}/cardroom_libraries.txt "${manifest}")
 endfunction()
 
-# cardroom_test(<name> [TSAN] [TIMEOUT s] [HEAVY regex] [LABELS l...] [LIBS l...] [SOURCES s...])
+# cardroom_test(<name> [TSAN] [LIVE_MATCH] [TIMEOUT s] [HEAVY regex] [LABELS l...] [LIBS l...] [SOURCES s...])
 # A GoogleTest executable from every .cpp in the current folder (or SOURCES); each test case is one CTest test.
 # LABELS "long" keeps a test out of the default run (./run test --long runs it); one label at most.
 # TSAN adds the suite to the ThreadSanitizer pass of ./run test: target tsan_suite, test names prefixed "tsan.".
+# LIVE_MATCH: the suite plays matches in real time against a server with turn clocks; such tests run one at a
+# time (the rest of the suite still runs beside them), so a loaded machine does not starve their clocks.
 function(cardroom_test name)
-  cmake_parse_arguments(ARG "TSAN" "TIMEOUT;HEAVY" "LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "TSAN;LIVE_MATCH" "TIMEOUT;HEAVY" "LIBS;LABELS;SOURCES" ${ARGN})
   list(LENGTH ARG_LABELS label_count)
   if(label_count GREATER 1)
     message(FATAL_ERROR "cardroom_test(${name}): one label at most (got ${ARG_LABELS})")
@@ -205,6 +207,9 @@ function(cardroom_test name)
   set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  if(ARG_LIVE_MATCH)
+    list(APPEND properties RESOURCE_LOCK live_match)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
