@@ -23,11 +23,17 @@ private:
 // The client's log front: network traffic and notices go to the engine log, with the console's colour
 // mark-up. Traffic lines are written only while Enabled() is true; Log, LogError and LogRequestFail always
 // reach the engine log (which drops them when the engine logger is switched off). Every line is masked before
-// it is written: registered secrets and the values of token keys never appear. All operations are
+// it is written: registered secrets and the values of token keys never appear. A traffic line shows at most
+// MaxTrafficText characters of its frame or body (a server may send megabytes). All operations are
 // thread-safe.
 class Lumbermill {
 public:
     static constexpr std::string_view PrefsLogsEnabledKey = "Lumbermill/LogsEnabled";
+    static constexpr std::size_t MaxTrafficText = 2048;
+
+    // `text` masked, then cut to at most `limit` characters (never inside a UTF-8 sequence) with the count of
+    // what was left out. Masking comes first so that a cut cannot leave half a secret in the clear.
+    static std::string Excerpt(std::string_view text, std::size_t limit = MaxTrafficText);
 
     // True in a debug build or when running in the editor (--editor); evaluated on every call. Both come from
     // the application's options (app::ApplicationOptions), which the program sets from its build type and

@@ -1,10 +1,11 @@
 #include "match/RoomService.h"
 
-#include "log/Lumbermill.h"
 #include "engine/runtime/MainThreadGuard.h"
+#include "log/Lumbermill.h"
 #include "match/records/RoomType.h"
 #include "net/NetworkService.h"
 #include "net/RequestInfo.h"
+#include "net/RoomId.h"
 #include "net/bodies/JoinRoomBody.h"
 #include "net/bodies/LeaveUserBody.h"
 #include "net/bodies/RoomSayHelloBody.h"
@@ -131,14 +132,28 @@ void RoomService::OnRoomChannelSubscribed() {
     }
 }
 
+bool RoomService::IsJoinable(const std::string& roomId, const char* what) {
+    if (net::IsRoomId(roomId)) {
+        return true;
+    }
+    log::Lumbermill::LogError(std::string("Refused ") + what + ": its room id is not a room id (" +
+                              std::to_string(roomId.size()) + " characters: \"" +
+                              log::Lumbermill::Excerpt(roomId, net::MaxRoomIdLength) +
+                              "\"); the player stays where he is");
+    return false;
+}
+
 void RoomService::OnJoinRoom(const net::JoinRoomBody& body) {
+    if (!IsJoinable(body.roomId, "a JoinRoom")) {
+        return;
+    }
     _currentRoomId = body.roomId;
     _currentRoomType = body.roomType;
     Subscribe();
 }
 
 void RoomService::OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body) {
-    if (!body.data) {
+    if (!body.data || !IsJoinable(body.data->joinRoom, "a welcome back to a room")) {
         return;
     }
     _isReconnect = true;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/runtime/Lifetime.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/runtime/Lifetime.h"
 #include "match/RoomCatalogue.h"
 #include "match/UserIdSource.h"
 
@@ -23,7 +23,8 @@ namespace cardroom::match {
 
 // The room catalogue and the room the player is in, for the whole run of the application.
 //
-// Joining: the server's JoinRoom makes the service subscribe the room's channels; when the subscription is
+// Joining: the server's JoinRoom makes the service subscribe the room's channels (a JoinRoom or welcome whose
+// room id is not a room id is refused with a log line and changes nothing); when the subscription is
 // acknowledged the room is greeted with "roomChannel.sayHello" and the server starts the match. Resuming: a
 // welcome answer that names a room, or Reconnect() on the return from the background, marks the next
 // acknowledged subscription as a reconnect; that one raises OnReconnect and greets with
@@ -73,6 +74,8 @@ protected:
 private:
     void OnSocketAuthenticated();
     void OnRoomChannelSubscribed();
+    // False, with a log line, for an id that is not a room id (net/RoomId.h): such a body changes nothing.
+    static bool IsJoinable(const std::string& roomId, const char* what);
     void OnJoinRoom(const net::JoinRoomBody& body);
     void OnWelcomeUserCallback(const net::WelcomeUserCallbackBody& body);
     void OnRoomsAnswer(const std::optional<net::GetRoomsResponseBody>& response);

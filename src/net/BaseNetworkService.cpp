@@ -120,7 +120,8 @@ void BaseNetworkService::SendMessageRoomChannel(const BaseWebsocketBody& body) {
 
 void BaseNetworkService::SubscribeRoomChannel(const std::string& roomId) {
     if (!_websocket) {
-        log::Lumbermill::LogError("Not connected: cannot subscribe room " + roomId);
+        log::Lumbermill::LogError("Not connected: cannot subscribe room " +
+                                  log::Lumbermill::Excerpt(roomId, 80));
         return;
     }
     _websocket->SubscribeRoomChannel(roomId);

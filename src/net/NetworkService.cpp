@@ -125,7 +125,7 @@ void NetworkService::OnWebsocketEvent(int eventId, const std::string& channel, c
         auto body = DecodeEventBody(eventId, rawData, error);
         if (!body) {
             log::Lumbermill::LogError("Dropped event " + std::to_string(eventId) + " on " + channel + ": " +
-                                      error + ". Payload: " + rawData);
+                                      error + ". Payload: " + log::Lumbermill::Excerpt(rawData));
             return;
         }
         EventStreamOf(static_cast<WebsocketHandlingEvents>(eventId)).SetValue(std::move(body));

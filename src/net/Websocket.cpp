@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "log/Lumbermill.h"
+#include "net/RoomId.h"
 #include "net/WebsocketAuthTokenStore.h"
 #include "net/WebsocketListener.h"
 #include "net/socketcluster/Socket.h"
@@ -241,11 +242,24 @@ void Websocket::PublishRoomChannel(const std::string& jsonBody) {
 }
 
 void Websocket::SubscribeRoomChannel(const std::string& roomId) {
+    if (!IsRoomId(roomId)) {
+        log::Lumbermill::LogError("Websocket: refused to subscribe a room id that is not one (" +
+                                  std::to_string(roomId.size()) +
+                                  " characters): " + log::Lumbermill::Excerpt(roomId, MaxRoomIdLength));
+        return;
+    }
     _state->OnTransportThread([roomId](State& self) {
         if (!self.websocket) {
             return;
         }
-        self.roomChannelClient = self.websocket->CreateChannel(RoomClientChannel(roomId));
+        const std::string clientChannel = RoomClientChannel(roomId);
+        if (self.roomChannelClient && self.roomChannelClient->Name() != clientChannel &&
+            self.websocket->HasChannel(self.roomChannelClient->Name())) {
+            // One room at a time: the earlier room's publications must stop, and a reconnection subscribes
+            // only the current room again.
+            self.roomChannelClient->Unsubscribe();
+        }
+        self.roomChannelClient = self.websocket->CreateChannel(clientChannel);
         self.roomChannelServer = self.websocket->CreateChannel(RoomServerChannel(roomId));
         std::weak_ptr<State> weak = self.weak_from_this();
         self.roomChannelClient->Subscribe([weak](const std::string& name,

@@ -47,7 +47,8 @@ struct WebsocketContext {
 //
 // A dropped connection is reopened with back-off; the new handshake offers the stored token and the server's
 // start-up exchange runs again ("#setAuthToken", "listen", so OnAuthenticated again). Channels that exist are
-// subscribed again after each handshake answer. Publications made while the connection is down are sent, in
+// subscribed again after each handshake answer (the user channel and the current room's). A publication on
+// any other channel is dropped with a log line. Publications made while the connection is down are sent, in
 // order, once it is back. Destruction disconnects.
 class Websocket {
 public:
@@ -81,10 +82,12 @@ public:
     void PublishRoomChannel(const engine::json::Ordered& body);
     void PublishRoomChannel(const std::string& jsonBody);
 
-    // Creates the room channels of `roomId` (replacing any previous room's handles, which are not
-    // unsubscribed) and subscribes the room client channel. When the server acknowledges it, every
-    // OnRoomChannelClient handler is called with (room client channel name, error, none): error is none on
-    // success and the server's error object when it refused.
+    // Creates the room channels of `roomId` and subscribes the room client channel; a previous room's client
+    // channel is unsubscribed (its publications are dropped from then on, and it is not subscribed again
+    // after a reconnection). An id that is not a room id (net/RoomId.h) is refused with a log line and
+    // nothing changes. When the server acknowledges the subscription, every OnRoomChannelClient handler is
+    // called with (room client channel name, error, none): error is none on success and the server's error
+    // object when it refused.
     void SubscribeRoomChannel(const std::string& roomId);
 
     // Unsubscribes the room client channel (handler called on the acknowledgement with the channel name) and

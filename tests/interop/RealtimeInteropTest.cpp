@@ -1,4 +1,4 @@
-#include "PeerProcess.h"
+#include "PeerLines.h"
 #include "unit/engine/transport/TestPki.h"
 
 #include "engine/keystore/SecretBoxKeyStore.h"
@@ -23,10 +23,7 @@ namespace {
 using engine::json::Value;
 using namespace std::chrono_literals;
 
-struct PeerLine {
-    std::string kind;
-    Value data;
-};
+using tests::PeerLine;
 
 struct ReceivedEvent {
     int eventId;
@@ -104,29 +101,7 @@ protected:
 
     // Runs the main loop (dispatcher and the peer's reports) until `done` or the timeout.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            dispatcher.Drain();
-            while (peer) {
-                auto line = peer->NextLine(0ms);
-                if (!line) {
-                    break;
-                }
-                auto space = line->find(' ');
-                PeerLine parsed{line->substr(0, space), nullptr};
-                if (space != std::string::npos) {
-                    parsed.data = Value::parse(line->substr(space + 1), nullptr, false);
-                }
-                peerLines.push_back(std::move(parsed));
-            }
-            if (done()) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            dispatcher.WaitForWork(10ms);
-        }
+        return tests::PumpPeerUntil(dispatcher, peer.get(), peerLines, done, timeout);
     }
 
     // The first report of `kind` after `from` that fits `fits`.

@@ -6,11 +6,14 @@
 namespace cardroom::net::socketcluster {
 
 // Exponential back-off with jitter: attempt n waits about initialDelay * 2^n, at most maxDelay, each wait
-// drawn from [(1 - jitter) * d, d] so that many clients dropped together do not return together.
+// drawn from [(1 - jitter) * d, d] so that many clients dropped together do not return together. The attempt
+// count starts again only once a connection has stayed open for stableAfter: a server that accepts and then
+// closes at once keeps the waits growing instead of being called every half second forever.
 struct ReconnectPolicy {
     std::chrono::milliseconds initialDelay{500};
     std::chrono::milliseconds maxDelay{10'000};
     double jitter = 0.25;
+    std::chrono::milliseconds stableAfter{10'000};
 
     template <class Random> std::chrono::milliseconds DelayFor(int attempt, Random& random) const {
         double delay = static_cast<double>(initialDelay.count());

@@ -16,6 +16,8 @@ using engine::json::Ordered;
 
 // No answer to the handshake within this time ends the attempt (the server itself gives up after 10 s).
 constexpr std::chrono::milliseconds HandshakeTimeout{10'000};
+// How much of a dropped frame or channel name a log line shows.
+constexpr std::size_t ShownFrameText = 512;
 
 } // namespace
 
@@ -158,9 +160,8 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
     }
     if (!decoded) {
         // One line per dropped frame; the connection carries on.
-        constexpr std::size_t shown = 512;
         log::Lumbermill::LogError("Realtime: dropped a frame that cannot be decoded (" + decoded.error() +
-                                  "): " + text.substr(0, shown) + (text.size() > shown ? "..." : ""));
+                                  "): " + log::Lumbermill::Excerpt(text, ShownFrameText));
         return;
     }
     const WebsocketMessage& message = decoded.value();
@@ -170,8 +171,14 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
         OnAck(message);
         break;
     case WebsocketMessageType::Publish:
-        if (auto* publish = message.DataAs<SocketPublish>(); publish && _listener) {
-            _listener->OnChannelEvent(publish->eventId, publish->channel, publish->rawData);
+        if (auto* publish = message.DataAs<SocketPublish>()) {
+            if (!IsListeningTo(publish->channel)) {
+                log::Lumbermill::LogError("Realtime: dropped a publication on a channel this client has not "
+                                          "subscribed: " +
+                                          log::Lumbermill::Excerpt(publish->channel, ShownFrameText));
+            } else if (_listener) {
+                _listener->OnChannelEvent(publish->eventId, publish->channel, publish->rawData);
+            }
         }
         break;
     case WebsocketMessageType::SetToken:
@@ -219,7 +226,7 @@ void Socket::OnHandshakeAnswer(const WebsocketMessage& message) {
         return;
     }
     _state = State::Open;
-    _reconnectAttempt = 0;
+    WatchStability(_generation);
     bool isAuthenticated = false;
     if (auto* authentication = message.DataAs<SocketAuthentication>()) {
         _id = authentication->id;
@@ -261,6 +268,16 @@ void Socket::WatchPing(std::uint64_t generation) {
             return;
         }
         self->WatchPing(generation);
+    });
+}
+
+void Socket::WatchStability(std::uint64_t generation) {
+    std::weak_ptr<Socket> weak = weak_from_this();
+    _transport->PostDelayed(_policy.stableAfter, [weak, generation]() {
+        auto self = weak.lock();
+        if (self && self->_generation == generation && self->_state == State::Open) {
+            self->_reconnectAttempt = 0;
+        }
     });
 }
 
@@ -317,6 +334,12 @@ bool Socket::IsSubscribed(const std::string& channel) const {
 bool Socket::HasChannel(const std::string& channel) const {
     return std::any_of(_channels.begin(), _channels.end(),
                        [&](const ChannelEntry& entry) { return entry.name == channel; });
+}
+
+bool Socket::IsListeningTo(const std::string& channel) const {
+    return std::any_of(_channels.begin(), _channels.end(), [&](const ChannelEntry& entry) {
+        return entry.name == channel && (entry.subscribed || entry.pendingCid != 0);
+    });
 }
 
 void Socket::Subscribe(const std::string& channel, AckHandler handler) {

@@ -26,13 +26,15 @@ namespace cardroom::net::socketcluster {
 //
 // Per connection: the handshake {"event":"#handshake","data":{"authToken":...},"cid":1} is the first frame
 // and cids count from 1; nothing else is sent before the handshake answer (publications and emits wait in
-// order). After the answer every channel the socket has is subscribed again. The ping "#1" is answered "#2";
+// order). After the answer every channel the socket has is subscribed again. A publication is passed on only
+// for a channel the socket has subscribed (or is subscribing); any other is dropped with a log line, as the
+// server has no business sending it. The ping "#1" is answered "#2";
 // when nothing at all arrives for the server's pingTimeout the connection is considered dead. "#setAuthToken"
 // replaces the token offered in the next handshake, "#removeAuthToken" withdraws it for this connection. A
 // frame that cannot be decoded is logged and dropped; the connection stays.
 //
-// After a connection ends without Disconnect(), the socket reconnects after the policy's back-off (reset by a
-// successful handshake).
+// After a connection ends without Disconnect(), the socket reconnects after the policy's back-off (its
+// attempt count reset once a handshaken connection has stayed open for the policy's stableAfter).
 //
 // Thread: every method, and every listener call, on the transport thread.
 class Socket : public std::enable_shared_from_this<Socket> {
@@ -69,6 +71,8 @@ public:
     void Unsubscribe(const std::string& channel, AckHandler handler = {});
     bool IsSubscribed(const std::string& channel) const;
     bool HasChannel(const std::string& channel) const;
+    // Subscribed, or its subscription sent and not answered yet: publications on it are passed on.
+    bool IsListeningTo(const std::string& channel) const;
 
     // {"event":"#publish","data":{"channel":channel,"data":data},"cid":n}
     void Publish(const std::string& channel, engine::json::Ordered data);
@@ -104,6 +108,8 @@ private:
     void Send(const std::string& event, engine::json::Ordered data, AckCallback callback, bool withCid);
     void SendText(const std::string& text);
     void WatchPing(std::uint64_t generation);
+    // Resets the back-off once the connection of `generation` has stayed open for the policy's stableAfter.
+    void WatchStability(std::uint64_t generation);
     ChannelEntry* Find(const std::string& channel);
 
     std::string _url;

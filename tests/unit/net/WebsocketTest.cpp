@@ -4,6 +4,7 @@
 
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/log/Log.h"
+#include "net/RoomId.h"
 #include "net/Websocket.h"
 #include "net/WebsocketAuthTokenStore.h"
 
@@ -93,6 +94,15 @@ protected:
     static void Answer(tests::FakeWebSocketTransport::Connection& connection, int pingTimeout = 0) {
         connection.Receive(R"({"rid":1,"data":{"id":"s1","pingTimeout":)" + std::to_string(pingTimeout) +
                            R"(,"isAuthenticated":false}})");
+    }
+
+    // Connects, answers the handshake and sends "listen": the user client channel is being subscribed.
+    tests::FakeWebSocketTransport::Connection& Listening() {
+        auto& connection = Open();
+        Answer(connection);
+        connection.Receive(R"({"event":"listen"})");
+        Settle();
+        return connection;
     }
 
     TempFolder folder{"cardroom-ws-"};
@@ -205,8 +215,9 @@ TEST_F(WebsocketFixture, AnswersEveryPingInEveryState) {
 }
 
 TEST_F(WebsocketFixture, PassesPublicationsOnInOrderAndDropsFramesItCannotDecode) {
-    auto& connection = Open();
-    Answer(connection);
+    auto& connection = Listening();
+    socket->SubscribeRoomChannel("r1");
+    transport->RunPending();
     connection.Receive(R"({"event":"#publish","data":{"channel":"user_7_client","data":{"event":14}}})");
     connection.Receive("{not json");
     connection.Receive(R"({"event":"#publish","data":{"channel":"user_7_client","data":{"noEvent":true}}})");
@@ -224,8 +235,7 @@ TEST_F(WebsocketFixture, PassesPublicationsOnInOrderAndDropsFramesItCannotDecode
 }
 
 TEST_F(WebsocketFixture, SurvivesThousandsOfMangledFrames) {
-    auto& connection = Open();
-    Answer(connection);
+    auto& connection = Listening();
     const std::string frames[] = {
         R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":7,"turnData":[{"card":"c6"}]}}})",
         R"({"event":"#setAuthToken","data":{"token":"a.b.c"}})",
@@ -430,6 +440,78 @@ TEST_F(WebsocketFixture, KeepsRetryingARefusedConnectionAtMostTenSecondsApart) {
         ASSERT_EQ(transport->connections.size(), before + 1) << "attempt " << attempt;
         transport->Last()->Drop(0, "connect: Connection refused");
     }
+}
+
+TEST_F(WebsocketFixture, DropsPublicationsOnChannelsItHasNotSubscribed) {
+    auto& connection = Listening();
+    socket->SubscribeRoomChannel("r1");
+    socket->SubscribeRoomChannel("r2");
+    transport->RunPending();
+    engine::LogCapture log;
+    // Another user's channel, its own publish-only channel, a room never joined, a room left: dropped. The
+    // channels it is subscribing are heard before their answer, as the server acknowledges first anyway.
+    for (const char* channel : {"user_8_client", "user_7_server", "room_r9_client", "room_r1_client",
+                                "user_7_client", "room_r2_client"}) {
+        connection.Receive(R"({"event":"#publish","data":{"channel":")" + std::string(channel) +
+                           R"(","data":{"event":21,"allowPlay":true}}})");
+    }
+
+    ASSERT_EQ(publications.size(), 2u);
+    EXPECT_EQ(publications[0].channel, "user_7_client");
+    EXPECT_EQ(publications[1].channel, "room_r2_client");
+    EXPECT_TRUE(log.Contains("has not subscribed: user_8_client"));
+    EXPECT_TRUE(log.Contains("has not subscribed: room_r1_client"));
+    auto unsubscribed = FramesNamed(connection, "#unsubscribe");
+    ASSERT_EQ(unsubscribed.size(), 1u);
+    EXPECT_EQ(unsubscribed[0]["data"], "room_r1_client");
+}
+
+TEST_F(WebsocketFixture, RefusesToSubscribeARoomIdThatIsNotOne) {
+    auto& connection = Listening();
+    const std::string refused[] = {
+        "", "r1/../x", "room r1", "r1\"}", std::string(MaxRoomIdLength + 1, 'a'), std::string(3 << 20, 'x')};
+    for (const auto& id : refused) {
+        socket->SubscribeRoomChannel(id);
+    }
+    socket->SubscribeRoomChannel(std::string(MaxRoomIdLength, 'a'));
+    transport->RunPending();
+
+    auto subscribe = FramesNamed(connection, "#subscribe");
+    ASSERT_EQ(subscribe.size(), 2u) << "the user channel and the one room id";
+    EXPECT_EQ(subscribe[1]["data"]["channel"], "room_" + std::string(MaxRoomIdLength, 'a') + "_client");
+}
+
+TEST_F(WebsocketFixture, TheBackOffGrowsWhileConnectionsDieYoungAndStartsAgainAfterAStableOne) {
+    // Connections that close right after the handshake answer: each wait is longer than the one before.
+    auto* connection = &Open();
+    std::vector<std::chrono::milliseconds> waits;
+    auto dieYoungAndMeasure = [&] {
+        Answer(*connection);
+        connection->Drop(4000, "closed after the handshake");
+        auto before = transport->connections.size();
+        std::chrono::milliseconds waited{0};
+        while (transport->connections.size() == before && waited < 20s) {
+            transport->Advance(10ms);
+            waited += 10ms;
+        }
+        waits.push_back(waited);
+        connection = transport->Last().get();
+        connection->Open();
+    };
+    for (int i = 0; i < 5; ++i) {
+        dieYoungAndMeasure();
+    }
+    for (std::size_t i = 1; i < waits.size(); ++i) {
+        EXPECT_GT(waits[i], waits[i - 1]) << "wait " << i;
+    }
+    EXPECT_GE(waits.back(), 6s);
+
+    // A connection that stays up for the policy's stableAfter starts the count again.
+    Answer(*connection);
+    transport->Advance(socketcluster::ReconnectPolicy{}.stableAfter + 10ms);
+    connection->Drop(4000, "closed later");
+    transport->Advance(500ms);
+    EXPECT_NE(transport->Last().get(), connection) << "back to the first, shortest wait";
 }
 
 TEST(ReconnectPolicy, DoublesFromHalfASecondUpToTenSecondsWithJitter) {
