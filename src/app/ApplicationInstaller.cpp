@@ -35,7 +35,7 @@ namespace cardroom::app {
 
 // In this order: the in-game model, the analytics logger, the asset manager, the profile model, the store
 // model, the settings model, (the wheel model), the services (session, store, rooms), the loading view,
-// the scene loader, the network service, the sound manager, (the particles animator).
+// the scene loader, the network service, the sound manager, the particles animator.
 void ApplicationInstaller::InstallBindings(engine::Context& c) const {
     c.Bind<match::InGameModel>();
     c.Bind<reporting::AnalyticsEventLogger>()
@@ -101,6 +101,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
             return manager;
         })
         .As<ui::ISoundManager>();
+    economy::BindParticlesAnimator(c);
     // The card faces: a setting of this device, in a store file of its own.
     c.Bind<lobby::DeckFaceSetting>().FromFactory([](engine::Context&) {
         return std::make_shared<lobby::DeckFaceSetting>(std::make_shared<engine::KeyValueStore>(

@@ -11,6 +11,9 @@ namespace cardroom::economy {
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);
 // Application-wide: the store model and the store service.
 void InstallEconomyBindings(engine::Context& application);
+// Application-wide, on first use (in a scene that has loaded the HUD's pictures): the currency particles
+// from the resource "ParticlesAnimator", flying to the HUD positions of the in-game model.
+void BindParticlesAnimator(engine::Context& application);
 // The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay, and the HUD's
 // way to the store panel.
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "economy/rewards/RewardType.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/scenegraph/Camera.h"
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/SpriteRenderer.h"
 #include "engine/scenegraph/World.h"
@@ -12,6 +14,21 @@
 namespace cardroom::economy {
 
 KestrinParticle::KestrinParticle(engine::Node& node) : _node(node), _sprite(node.GetComponent<engine::SpriteRenderer>()) {}
+
+void KestrinParticle::MoveTo(glm::vec3 worldPosition) {
+    auto* rect = _node.GetComponent<engine::RectTransform>();
+    const auto* parent = _node.Parent() != nullptr ? _node.Parent()->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr || parent == nullptr) {
+        _node.SetPosition(worldPosition);
+        return;
+    }
+    const engine::Camera* camera = _node.GetWorld().MainCamera();
+    const glm::vec2 screen = camera != nullptr ? camera->WorldToScreenPoint(worldPosition)
+                                               : glm::vec2(worldPosition) * 100.0f;
+    if (const auto local = parent->ScreenToLocalPoint(screen)) {
+        rect->SetAnchoredPosition(*local);
+    }
+}
 
 void KestrinParticle::SetSortingOrder(int order) {
     if (_sprite != nullptr) {
@@ -80,8 +97,7 @@ engine::Sequence ParticlesAnimator::Animate(std::vector<std::unique_ptr<IKestrin
         auto place = [this, particle, from, to](float t) {
             const float x = _settings.curveX.Evaluate(t);
             const float y = _settings.curveY.Evaluate(t);
-            particle->Transform().SetPosition({from.x + (to.x - from.x) * x, from.y + (to.y - from.y) * y,
-                                               from.z + (to.z - from.z) * x});
+            particle->MoveTo({from.x + (to.x - from.x) * x, from.y + (to.y - from.y) * y, from.z + (to.z - from.z) * x});
         };
         engine::Tween flight = engine::Tween::Value(0.0f, 1.0f, move, place);
         flight.SetEase(_settings.ease)

@@ -28,6 +28,8 @@ class IKestrinParticle {
 public:
     virtual ~IKestrinParticle() = default;
     virtual engine::Node& Transform() const = 0;
+    // Puts the particle at a world position.
+    virtual void MoveTo(glm::vec3 worldPosition) = 0;
     virtual void SetSortingOrder(int order) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
@@ -38,6 +40,10 @@ public:
     // The node and its sprite (if it has one) are cached here.
     explicit KestrinParticle(engine::Node& node);
     engine::Node& Transform() const override { return _node; }
+    // A particle on a canvas (its node and its parent have rectangles) is drawn over the screen: the world
+    // position is turned into a screen point by the main camera and the rectangle is anchored there, so that
+    // the particle flies above every layer of views. Elsewhere the node itself moves.
+    void MoveTo(glm::vec3 worldPosition) override;
     void SetSortingOrder(int order) override;
     void Show() override;
     void Hide() override;

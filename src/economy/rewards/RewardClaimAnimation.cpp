@@ -4,7 +4,6 @@
 
 #include "economy/rewards/RewardType.h"
 #include "engine/tween/Tween.h"
-#include "ui/animation/SmoothValueChange.h"
 
 namespace cardroom::economy {
 
@@ -29,7 +28,13 @@ engine::Sequence RewardClaimAnimation::GetRewardTweenForRewardType(const net::Pr
         throw std::invalid_argument("There is no RewardType: " + prize.type);
     }
     engine::Sequence step = engine::Sequence::Create();
-    step.Insert(0.0f, ui::SmoothValueChange::Increment(*balance, prize.amount, duration, {}, engine::Ease::Linear));
+    // By the amount from the balance the step starts on (an earlier prize of the same currency has landed by
+    // then), through every integer, so that the HUD counter follows each one at once.
+    step.Insert(0.0f, engine::Tween::To([balance] { return balance->Value(); },
+                                        [balance](std::int32_t value) { balance->SetValue(value); }, prize.amount,
+                                        duration)
+                          .SetRelative(true)
+                          .SetEase(engine::Ease::Linear));
     if (text != nullptr && text->_text != nullptr) {
         // A prize without an amount text (0 or below) counts down from 0.
         if (prize.amount <= 0) {

@@ -151,6 +151,18 @@ TEST_F(RewardClaim_, PrizesClaimOneAfterAnotherAndTheCountersEndOnTheirNewBalanc
     EXPECT_NEAR(last.y, XP.y, 1e-3f);
 }
 
+TEST_F(RewardClaim_, TwoPrizesOfOneCurrencyAddUpAndTheCounterSeesEveryInteger) {
+    std::vector<int> golds;
+    auto watch = profile.Gold().Subscribe([&golds](int value) { golds.push_back(value); });
+    claim.Claim({{"gold", 100}, {"gold", 50}}, [](const std::string&) { return FROM; });
+    RunTo(2 * (D + 0.035f) + 0.01f);
+    EXPECT_EQ(profile.Gold().Value(), 1150);
+    ASSERT_EQ(golds.size(), 151u) << "1000 to 1150, one notice per integer";
+    for (std::size_t i = 1; i < golds.size(); ++i) {
+        ASSERT_EQ(golds[i], golds[i - 1] + 1);
+    }
+}
+
 TEST_F(RewardClaim_, AMalformedGrantIsLeftOutAndAnUnknownTypeCannotBeClaimed) {
     struct Case {
         std::vector<net::Prize> granted;

@@ -131,7 +131,10 @@ void SequenceCore::Apply(float time) {
 void SequenceCore::MovePlayhead(float from, float to) {
     auto visit = [&](Part& part) {
         if (part.tween) {
-            part.tween->Goto(std::clamp(to - part.start, 0.0f, part.end - part.start));
+            // Past its end the part goes to its own full duration: (start + duration) - start need not give
+            // the duration back in floats, and a nested tween left a hair short of its end never completes.
+            part.tween->Goto(to >= part.end ? part.tween->FullDuration()
+                                            : std::clamp(to - part.start, 0.0f, part.end - part.start));
         } else if (part.callback) {
             auto callback = part.callback;
             callback();

@@ -177,6 +177,27 @@ TEST_F(TweenSequence, LongFrameCompletesEveryPassedTweenInOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"a done", "callback", "b done", "sequence done"}));
 }
 
+TEST_F(TweenSequence, TweensNestedAtUnevenOffsetsCompleteWhenTheOuterSequenceEnds) {
+    // Offsets and durations that floats cannot add and subtract back exactly (a reward claim's steps).
+    int completed = 0;
+    Sequence outer = Sequence::Create();
+    for (int step = 0; step < 4; ++step) {
+        Sequence inner = Sequence::Create();
+        for (int i = 0; i < 15; ++i) {
+            inner.Insert(static_cast<float>(i + 1) * 0.035f,
+                         Tween::Value(0.0f, 1.0f, 1.26f, [](float) {}).OnComplete([&] {
+                             ++completed;
+                         }));
+        }
+        outer.Append(inner);
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        manager.Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(outer.IsComplete());
+    EXPECT_EQ(completed, 60);
+}
+
 TEST_F(TweenSequence, EaseOnTheSequenceWarpsItsWholeTimeline) {
     float x = 0.0f;
     root =
