@@ -330,7 +330,28 @@ match::IGameplayModel* MatchDriver::Model() {
     return _scene ? &_scene->Model() : nullptr;
 }
 
-void MatchDriver::OnRawEvent(int eventId, const std::string& rawData, Clock::time_point arrivedAt) {
+void MatchDriver::OnRawEvent(int eventId, const std::string& rawData, Clock::time_point arrivedAt,
+                             bool deferred) {
+    if (!deferred) {
+        _lastArrival[eventId] = arrivedAt;
+    }
+    if (_scene && arrivedAt < _sceneAttachedAt) {
+        if (!deferred) {
+            // It came before this scene's game service listened: the service takes it as its stream's last
+            // body, in a task posted when it subscribed, so the check runs after that task.
+            std::weak_ptr<bool> alive = _alive;
+            engine::MainThreadDispatcher::Main().Post([this, alive, eventId, rawData, arrivedAt] {
+                if (!alive.expired()) {
+                    OnRawEvent(eventId, rawData, arrivedAt, true);
+                }
+            });
+            return;
+        }
+        if (_lastArrival[eventId] != arrivedAt) {
+            // A later event of the same code replaced it on its stream before the service read it.
+            return;
+        }
+    }
     switch (static_cast<Events>(eventId)) {
     case Events::PlayedCard:
         CheckPlayedCard(rawData, arrivedAt);
@@ -602,6 +623,7 @@ void MatchDriver::OpenScene() {
 
 void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
     _scene = std::move(scene);
+    _sceneAttachedAt = Clock::now();
     auto& model = _scene->Model();
     auto& network = _client.Network();
     // Subscribed after the game service, so each of these runs after it applied the same value.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -154,7 +155,8 @@ public:
 private:
     struct PendingMove;
 
-    void OnRawEvent(int eventId, const std::string& rawData, std::chrono::steady_clock::time_point arrivedAt);
+    void OnRawEvent(int eventId, const std::string& rawData, std::chrono::steady_clock::time_point arrivedAt,
+                    bool deferred = false);
     void CheckPlayedCard(const std::string& rawData, std::chrono::steady_clock::time_point arrivedAt);
     void CheckGetCards(const std::string& rawData);
     void CheckReconnectState(const std::string& rawData);
@@ -204,6 +206,10 @@ private:
 
     // Null while the gameplay scene loads; raw messages of that time only update the server's side.
     std::unique_ptr<IGameplayScene> _scene;
+    // When the scene was attached; events that came off the wire before it are checked after the game service
+    // took them from their streams.
+    std::chrono::steady_clock::time_point _sceneAttachedAt;
+    std::map<int, std::chrono::steady_clock::time_point> _lastArrival;
     // Counts scene requests, so that a scene that becomes ready after it was left is dropped.
     int _sceneRequest = 0;
     engine::DisposableGroup _sceneSubscriptions;
