@@ -112,7 +112,7 @@ int Run(const config::ServerSettings& settings) {
     storage::Database database(settings.databasePath);
     storage::GameStore store(database);
     const storage::WalCheckpointer checkpointer(database, std::chrono::seconds(1));
-    api::Economy economy(store, api::EconomyRules{}, WallClockMs, settings.seed.value_or(0));
+    api::Economy economy(store, api::EconomyRules{}, WallClockMs, settings.seed);
     api::ApiService endpoints(economy, jwt, settings.sessionLifetime);
     endpoints.Register(router);
     server::match::HubOutbox outbox(hub);

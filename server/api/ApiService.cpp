@@ -83,6 +83,37 @@ json::DateTimeOffset FromMs(std::int64_t ms) {
     return time;
 }
 
+// The name and prizes of the debug notification trigger: "name" (a string, "adminGift" when absent) and
+// "prizes" (an array of {"type": string, "amount": integer}; `fallback` when absent). None when either has
+// the wrong shape; the economy checks the values.
+std::optional<std::pair<std::string, std::vector<storage::Prize>>>
+DebugGift(const json::Value& body, const std::vector<storage::Prize>& fallback) {
+    std::pair<std::string, std::vector<storage::Prize>> gift{"adminGift", fallback};
+    if (const auto name = body.find("name"); name != body.end()) {
+        if (!name->is_string()) {
+            return std::nullopt;
+        }
+        gift.first = name->get<std::string>();
+    }
+    if (const auto prizes = body.find("prizes"); prizes != body.end()) {
+        if (!prizes->is_array() || prizes->size() > 4) {
+            return std::nullopt;
+        }
+        gift.second.clear();
+        for (const auto& prize : *prizes) {
+            const auto type = prize.is_object() ? prize.find("type") : prize.end();
+            const auto amount = prize.is_object() ? prize.find("amount") : prize.end();
+            if (type == prize.end() || amount == prize.end() || !type->is_string() ||
+                !amount->is_number_integer() || amount->get<std::int64_t>() < 1 ||
+                amount->get<std::int64_t>() > Economy::kMaxDebugPrize) {
+                return std::nullopt;
+            }
+            gift.second.push_back({type->get<std::string>(), amount->get<int>()});
+        }
+    }
+    return gift;
+}
+
 cardroom::net::PlayerStatistics Statistics(const storage::Statistics& stats) {
     cardroom::net::PlayerStatistics wire;
     wire.wins = stats.wins;
@@ -334,8 +365,10 @@ HttpResponse ApiService::WheelRolled(const HttpRequest& request) {
         return *refused;
     }
     if (!_economy.RollWheel(*request.userId)) {
-        // Nothing is granted twice; the client goes on as after a spin.
-        engine::Log::Warning("API wheel/rolled: user " + *request.userId + " has no spin today");
+        // Nothing is granted twice: a second spin of the day (a repeated or concurrent request included) is
+        // a failure, which leaves the client's wheel standing on its sector.
+        engine::Log::Warning("API wheel/rolled: user " + *request.userId + " has no spin now");
+        return HttpResponse::Error(409, "No spin of the wheel is allowed now.");
     }
     return Answer(cardroom::net::WheelRolledResponseBody{});
 }
@@ -355,8 +388,15 @@ HttpResponse ApiService::VideoViewed(const HttpRequest& request) {
     if (auto refused = net::RequireBodyUser(request)) {
         return *refused;
     }
+    const auto prizes = _economy.ViewVideo(*request.userId);
+    if (!prizes) {
+        // During the cooldown (a repeated or concurrent report of one viewing included) nothing is paid and
+        // the request fails, so the client opens no reward pop-up.
+        engine::Log::Warning("API video_viewed: user " + *request.userId + " is in the video cooldown");
+        return HttpResponse::Error(409, "The rewarded video is not available now.");
+    }
     cardroom::net::VideoViewedResponseBody answer;
-    for (auto& prize : ToWire(_economy.ViewVideo(*request.userId))) {
+    for (auto& prize : ToWire(*prizes)) {
         answer.push_back(std::move(prize));
     }
     return Answer(answer);
@@ -400,7 +440,21 @@ HttpResponse ApiService::CustomDataSet(const HttpRequest& request) {
         return refusal;
     }
     cardroom::net::CustomDataSetResponseBody answer;
-    answer.success = _economy.DebugSet(*request.userId, body->type.value_or(""), body->value);
+    const std::string type = body->type.value_or("");
+    if (type == "notification" && (request.json.contains("name") || request.json.contains("prizes"))) {
+        // The notification trigger may name the notification and its prizes beside the client's fields.
+        auto gift = DebugGift(request.json, _economy.Rules().debugNotificationGift);
+        if (!gift) {
+            engine::Log::Warning("API customDataSet: a notification of the wrong shape " + request.body);
+            return HttpResponse::Error(400, "A notification needs a name and prizes [{type, amount}].");
+        }
+        const TriggerResult result = _economy.TriggerNotification(*request.userId, gift->first, gift->second);
+        answer.success = result.done;
+        engine::Log::Info("API customDataSet notification " + result.detail + " for " + *request.userId +
+                          (answer.success ? " done" : " refused"));
+        return Answer(answer);
+    }
+    answer.success = _economy.DebugSet(*request.userId, type, body->value);
     engine::Log::Info("API customDataSet " + body->ToString() + (answer.success ? " done" : " refused"));
     return Answer(answer);
 }

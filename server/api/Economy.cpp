@@ -3,8 +3,10 @@
 #include "engine/log/Log.h"
 
 #include <openssl/evp.h>
+#include <sodium.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace cardroom::server::api {
 
@@ -38,10 +40,44 @@ bool SpinAllowed(const storage::EconomyState& state, std::int64_t nowMs) {
     return state.wheelRolledAtMs == 0 || state.wheelRolledAtMs / kDayMs != nowMs / kDayMs;
 }
 
+// 256 bits from the operating system's entropy (libsodium reads getrandom), or the tests' fixed number.
+rules::Random MakeRandom(std::optional<std::uint64_t> seed) {
+    if (seed) {
+        return rules::Random(*seed);
+    }
+    if (sodium_init() < 0) {
+        throw std::runtime_error("libsodium could not be initialised");
+    }
+    rules::DealSeed bytes;
+    randombytes_buf(bytes.bytes.data(), bytes.bytes.size());
+    return rules::Random(bytes);
+}
+
+constexpr std::string_view kNotificationNames[] = {"registration", "offer", "adminGift"};
+
 } // namespace
 
-Economy::Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed)
-    : _store(store), _rules(std::move(rules)), _now(std::move(now)), _random(seed) {
+std::size_t DrawSector(std::span<const WheelSector> sectors, rules::Random& random) {
+    std::uint64_t total = 0;
+    for (const WheelSector& sector : sectors) {
+        total += static_cast<std::uint64_t>(std::max(0, sector.weight));
+    }
+    if (total == 0) {
+        return 0;
+    }
+    std::uint64_t pick = random.Below(total);
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        const auto weight = static_cast<std::uint64_t>(std::max(0, sectors[i].weight));
+        if (pick < weight) {
+            return i;
+        }
+        pick -= weight;
+    }
+    return sectors.size() - 1;
+}
+
+Economy::Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::optional<std::uint64_t> seed)
+    : _store(store), _rules(std::move(rules)), _now(std::move(now)), _random(MakeRandom(seed)) {
 }
 
 std::string Economy::DeriveUserId(std::string_view zone, std::string_view externalId) {
@@ -135,36 +171,31 @@ int Economy::AddExperience(std::string_view userId, int xp) {
 
 std::vector<storage::PendingReward> Economy::DeliverRewards(std::string_view userId, std::string_view kind) {
     StoreTransaction tx(_store);
-    auto rewards = _store.PendingRewards(userId, kind);
-    for (const auto& reward : rewards) {
-        const std::string_view reason =
-            kind == kLevelup ? storage::LedgerReason::Levelup : storage::LedgerReason::Notification;
-        Grant(userId, reward.prizes, reason,
-              kind == kLevelup ? "level " + std::to_string(reward.level) : reward.name);
-        _store.MarkRewardDelivered(reward.id, NowMs());
+    std::vector<storage::PendingReward> delivered;
+    const std::string_view reason =
+        kind == kLevelup ? storage::LedgerReason::Levelup : storage::LedgerReason::Notification;
+    for (auto& reward : _store.PendingRewards(userId, kind)) {
+        const std::string key = "reward:" + std::to_string(reward.id);
+        if (!_store.MarkRewardDelivered(reward.id, NowMs()) || !_store.Claim(userId, key, NowMs())) {
+            engine::Log::Warning("Economy: " + key + " of user " + std::string(userId) +
+                                 " was handed out already; not granted again");
+            continue;
+        }
+        Grant(userId, reward.prizes, reason, key);
+        delivered.push_back(std::move(reward));
     }
     tx.Commit();
-    return rewards;
+    return delivered;
 }
 
 WheelState Economy::Wheel(std::string_view userId) {
     auto state = _store.LoadEconomy(userId);
     const bool allowed = SpinAllowed(state, NowMs());
-    if (allowed && state.wheelSegment < 0 && !_rules.wheel.empty()) {
+    if (allowed &&
+        (state.wheelSegment < 0 || static_cast<std::size_t>(state.wheelSegment) >= _rules.wheel.size()) &&
+        !_rules.wheel.empty()) {
         // The outcome is fixed before the wheel is shown; asking again shows the same sector.
-        int total = 0;
-        for (const WheelSector& sector : _rules.wheel) {
-            total += std::max(0, sector.weight);
-        }
-        auto pick = static_cast<int>(_random.Below(static_cast<std::uint64_t>(std::max(total, 1))));
-        state.wheelSegment = 0;
-        for (std::size_t i = 0; i < _rules.wheel.size(); ++i) {
-            pick -= std::max(0, _rules.wheel[i].weight);
-            if (pick < 0) {
-                state.wheelSegment = static_cast<int>(i);
-                break;
-            }
-        }
+        state.wheelSegment = static_cast<int>(DrawSector(_rules.wheel, _random));
         _store.SaveEconomy(userId, state);
     }
     return {allowed, std::max(state.wheelSegment, 0)};
@@ -172,15 +203,24 @@ WheelState Economy::Wheel(std::string_view userId) {
 
 std::optional<WheelSector> Economy::RollWheel(std::string_view userId) {
     StoreTransaction tx(_store);
+    if (!_store.FindUser(userId)) {
+        return std::nullopt;
+    }
     const WheelState wheel = Wheel(userId);
     if (!wheel.allowed || _rules.wheel.empty()) {
         return std::nullopt;
     }
     auto state = _store.LoadEconomy(userId);
+    const std::string key = "wheel:" + std::to_string(state.wheelClaims + 1);
+    if (!_store.Claim(userId, key, NowMs())) {
+        engine::Log::Warning("Economy: " + key + " of user " + std::string(userId) + " was claimed already");
+        return std::nullopt;
+    }
+    state.wheelClaims += 1;
     const WheelSector sector = _rules.wheel.at(static_cast<std::size_t>(wheel.segment));
     if (sector.type == "gold") {
         Grant(userId, {{"gold", sector.gold}}, storage::LedgerReason::Wheel,
-              "sector " + std::to_string(wheel.segment));
+              key + " sector " + std::to_string(wheel.segment));
     } else {
         state.discountMultiplier = std::max(1, sector.multiplier);
         state.discountUntilMs =
@@ -206,22 +246,38 @@ VideoState Economy::Video(std::string_view userId) {
     return {remaining == 0, remaining};
 }
 
-std::vector<Prize> Economy::ViewVideo(std::string_view userId) {
+std::optional<std::vector<Prize>> Economy::ViewVideo(std::string_view userId) {
     StoreTransaction tx(_store);
-    if (!Video(userId).available) {
-        return {};
+    if (!_store.FindUser(userId) || !Video(userId).available) {
+        return std::nullopt;
     }
     auto state = _store.LoadEconomy(userId);
+    const std::string key = "video:" + std::to_string(state.videoClaims + 1);
+    if (!_store.Claim(userId, key, NowMs())) {
+        engine::Log::Warning("Economy: " + key + " of user " + std::string(userId) + " was claimed already");
+        return std::nullopt;
+    }
+    state.videoClaims += 1;
     state.videoViewedAtMs = NowMs();
     _store.SaveEconomy(userId, state);
-    Grant(userId, _rules.videoPrizes, storage::LedgerReason::Video, "");
+    Grant(userId, _rules.videoPrizes, storage::LedgerReason::Video, key);
     tx.Commit();
     return _rules.videoPrizes;
 }
 
 int Economy::Offer(std::string_view userId, std::string_view action) {
     auto user = _store.FindUser(userId);
-    if (!user || action != "afterGame") {
+    if (!user) {
+        return 0;
+    }
+    {
+        StoreTransaction tx(_store);
+        if (auto offer = _store.NextOffer(userId); offer && _store.TakeOffer(offer->id, NowMs())) {
+            tx.Commit();
+            return offer->type;
+        }
+    }
+    if (action != "afterGame") {
         return 0;
     }
     auto state = _store.LoadEconomy(userId);
@@ -244,9 +300,21 @@ bool Economy::Rate(std::string_view userId, int stars) {
     return true;
 }
 
-bool Economy::DebugSet(std::string_view userId, std::string_view type, int /*value*/) {
+bool Economy::DebugSet(std::string_view userId, std::string_view type, int value) {
     if (!_store.FindUser(userId)) {
         return false;
+    }
+    if (type == "levelUp") {
+        return TriggerLevelUp(userId, value == 0 ? 1 : value).done;
+    }
+    if (type == "notification") {
+        return TriggerNotification(userId, "adminGift",
+                                   value == 0 ? _rules.debugNotificationGift
+                                              : std::vector<Prize>{{"gold", value}})
+            .done;
+    }
+    if (type == "offer") {
+        return TriggerOffer(userId, value == 0 ? 1 : value).done;
     }
     if (type == "gold") {
         // The client adds exactly 10000 to its own counter when this succeeds.
@@ -262,6 +330,61 @@ bool Economy::DebugSet(std::string_view userId, std::string_view type, int /*val
     }
     _store.SaveEconomy(userId, state);
     return true;
+}
+
+TriggerResult Economy::TriggerLevelUp(std::string_view userId, int levels) {
+    auto user = _store.FindUser(userId);
+    if (!user) {
+        return {false, "unknown user"};
+    }
+    if (levels < 1 || levels > 10) {
+        return {false, "levels must be 1 to 10"};
+    }
+    if (user->level + levels > _rules.maxLevel) {
+        return {false, "the user would pass the last level"};
+    }
+    int xp = _rules.EdgeOf(user->level) - user->xp;
+    for (int level = user->level + 1; level < user->level + levels; ++level) {
+        xp += _rules.EdgeOf(level);
+    }
+    StoreTransaction tx(_store);
+    const int gained = AddExperience(userId, std::max(xp, 1));
+    tx.Commit();
+    return {gained == levels, "level " + std::to_string(user->level + gained)};
+}
+
+TriggerResult Economy::TriggerNotification(std::string_view userId, std::string_view name,
+                                           const std::vector<Prize>& prizes) {
+    if (!_store.FindUser(userId)) {
+        return {false, "unknown user"};
+    }
+    if (std::find(std::begin(kNotificationNames), std::end(kNotificationNames), name) ==
+        std::end(kNotificationNames)) {
+        return {false, "unknown notification name"};
+    }
+    if (prizes.empty() || prizes.size() > 4) {
+        return {false, "a notification carries 1 to 4 prizes"};
+    }
+    for (const Prize& prize : prizes) {
+        if ((prize.type != "xp" && !storage::ParseCurrency(prize.type)) || prize.amount < 1 ||
+            prize.amount > kMaxDebugPrize) {
+            return {false,
+                    "a prize must be gold, silver, crystal or xp, 1 to " + std::to_string(kMaxDebugPrize)};
+        }
+    }
+    _store.AddReward(userId, kNotification, name, 0, prizes, NowMs());
+    return {true, std::string(name)};
+}
+
+TriggerResult Economy::TriggerOffer(std::string_view userId, int type) {
+    if (!_store.FindUser(userId)) {
+        return {false, "unknown user"};
+    }
+    if (type < 1 || type > 4) {
+        return {false, "an offer type is 1 to 4"};
+    }
+    _store.AddOffer(userId, type, NowMs());
+    return {true, "offer " + std::to_string(type)};
 }
 
 EntryRefusal Economy::CheckEntry(std::string_view userId, const RoomRule& room) {

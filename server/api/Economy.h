@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,16 @@ struct VideoState {
     std::int64_t remainingMs = 0;
 };
 
+// A debug trigger's outcome: what it did, or why it refused.
+struct TriggerResult {
+    bool done = false;
+    std::string detail; // "level 4", or the reason of a refusal
+};
+
+// The index of the winning sector: each sector's chance is its weight over the sum of the weights (sectors
+// of weight 0 or below never win). An empty wheel gives 0.
+std::size_t DrawSector(std::span<const WheelSector> sectors, rules::Random& random);
+
 // What one seat got out of a game.
 struct SeatSettlement {
     std::int64_t prize = 0;
@@ -47,13 +58,18 @@ struct SeatSettlement {
 
 // The economy: sign-in, grants, the free rewards, experience and levels, and the money of the tables (stakes,
 // the pot and its split). Every operation that changes a balance goes through the store's ledger and runs in
-// one transaction. Works on the server's one thread.
+// one transaction. Every free grant (a viewing, a spin, a level-up, a notification) also claims its key
+// (IGameStore::Claim) in that transaction, so it is paid once however often or however concurrently it is
+// asked for. Works on the game strand.
 class Economy {
 public:
     // Wall-clock milliseconds since the Unix epoch.
     using NowFn = std::function<std::int64_t()>;
 
-    Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::uint64_t seed);
+    // `seed` makes the wheel's draws reproducible (tests only); without one the generator is seeded with 256
+    // bits from the operating system's entropy.
+    Economy(storage::IGameStore& store, EconomyRules rules, NowFn now,
+            std::optional<std::uint64_t> seed = std::nullopt);
 
     const EconomyRules& Rules() const { return _rules; }
     storage::IGameStore& Store() { return _store; }
@@ -76,24 +92,41 @@ public:
     // gained.
     int AddExperience(std::string_view userId, int xp);
     // Hands out the pending rewards of a kind ("levelup", "notification"), granting each one's prizes once.
+    // A reward already handed out (by a request that came first) is not in the answer.
     std::vector<storage::PendingReward> DeliverRewards(std::string_view userId, std::string_view kind);
 
     WheelState Wheel(std::string_view userId);
-    // Grants the winning sector of an allowed spin and ends today's spin; nullopt when no spin is allowed.
+    // Grants the winning sector of an allowed spin and ends today's spin; nullopt when no spin is allowed
+    // (today's was taken, by this request's twin or earlier).
     std::optional<WheelSector> RollWheel(std::string_view userId);
     // The discount multiplier of the store packs now (1 when none runs).
     int StoreMultiplier(std::string_view userId);
 
     VideoState Video(std::string_view userId);
-    // The prizes of a viewing, granted once per cooldown; empty while the cooldown runs.
-    std::vector<storage::Prize> ViewVideo(std::string_view userId);
+    // The prizes of a viewing, granted once per cooldown; nullopt while the cooldown runs.
+    std::optional<std::vector<storage::Prize>> ViewVideo(std::string_view userId);
 
-    // The offer for the lobby: rate-us (1) once, after a game, when enough games were played; otherwise 0.
+    // The offer for the lobby: an offer triggered for the user, once; else rate-us (1) once, after a game,
+    // when enough games were played; otherwise 0.
     int Offer(std::string_view userId, std::string_view action);
     bool Rate(std::string_view userId, int stars);
     // The debug operations: "gold" (+10000 gold), "setWheel" (a spin is allowed again), "setVideo" (the video
-    // cooldown ends). False for another type or an unknown user.
+    // cooldown ends), and the triggers below: "levelUp" (`value` levels, 1 when 0), "notification" (an
+    // "adminGift" of `value` gold, the default gift when 0), "offer" (of type `value`, rate-us when 0).
+    // False for another type, a value out of range or an unknown user.
     bool DebugSet(std::string_view userId, std::string_view type, int value);
+
+    // Debug triggers, so that each lobby pop-up can be shown on demand.
+    // The user gains exactly the experience that reaches `levels` more levels (1 to 10; the pending level-ups
+    // and their prizes follow as for experience from games).
+    TriggerResult TriggerLevelUp(std::string_view userId, int levels);
+    // A pending notification `name` (one of the client's notification names) with its prizes (1 to 4 of
+    // "gold", "silver", "crystal", "xp", each 1 to kMaxDebugPrize).
+    TriggerResult TriggerNotification(std::string_view userId, std::string_view name,
+                                      const std::vector<storage::Prize>& prizes);
+    // An offer of `type` (1 to 4) that the next "getOffers" hands out.
+    TriggerResult TriggerOffer(std::string_view userId, int type);
+    static constexpr int kMaxDebugPrize = 1'000'000;
 
     // Tables.
     EntryRefusal CheckEntry(std::string_view userId, const RoomRule& room);

@@ -75,6 +75,8 @@ struct EconomyRules {
     std::vector<storage::Prize> videoPrizes{{"gold", 300}};
 
     int rateOfferAfterGames = 3;
+    // What the debug "notification" trigger gives when it names no amount.
+    std::vector<storage::Prize> debugNotificationGift{{"gold", 500}, {"crystal", 2}};
 
     std::vector<StorePack> store{
         {"gold", "small", 5'000, "$0.99", false},   {"gold", "medium", 30'000, "$4.99", false},

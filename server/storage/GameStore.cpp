@@ -146,6 +146,26 @@ constexpr std::array kMigrations = {
     ALTER TABLE games ADD COLUMN deal_salt TEXT;
     ALTER TABLE games ADD COLUMN moves TEXT;
     )sql",
+    // Every free grant claims a key once per user (the ledger line of its currency names the same key), the
+    // viewings and spins are counted to name their keys, and offers can be triggered to be handed out once.
+    R"sql(
+    CREATE TABLE claims (
+        user_id TEXT NOT NULL REFERENCES users(id),
+        claim_key TEXT NOT NULL,
+        at_ms INTEGER NOT NULL,
+        PRIMARY KEY (user_id, claim_key)
+    );
+    ALTER TABLE economy ADD COLUMN video_claims INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE economy ADD COLUMN wheel_claims INTEGER NOT NULL DEFAULT 0;
+    CREATE TABLE offers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id TEXT NOT NULL REFERENCES users(id),
+        type INTEGER NOT NULL,
+        created_ms INTEGER NOT NULL,
+        delivered_ms INTEGER
+    );
+    CREATE INDEX offers_pending ON offers(user_id) WHERE delivered_ms IS NULL;
+    )sql",
 };
 
 constexpr const char* kUserColumns =
@@ -372,7 +392,8 @@ Currencies GameStore::Balance(std::string_view userId) {
 EconomyState GameStore::LoadEconomy(std::string_view userId) {
     auto row =
         _db.Prepare("SELECT wheel_rolled_ms, wheel_segment, video_viewed_ms, rate_offer_shown, rating, "
-                    "discount_until_ms, discount_multiplier FROM economy WHERE user_id = ?1");
+                    "discount_until_ms, discount_multiplier, video_claims, wheel_claims FROM economy WHERE "
+                    "user_id = ?1");
     row.Bind(1, userId);
     EconomyState state;
     if (row.Step()) {
@@ -383,6 +404,8 @@ EconomyState GameStore::LoadEconomy(std::string_view userId) {
         state.rating = static_cast<int>(row.Int(4));
         state.discountUntilMs = row.Int(5);
         state.discountMultiplier = static_cast<int>(row.Int(6));
+        state.videoClaims = static_cast<int>(row.Int(7));
+        state.wheelClaims = static_cast<int>(row.Int(8));
     }
     return state;
 }
@@ -390,10 +413,11 @@ EconomyState GameStore::LoadEconomy(std::string_view userId) {
 void GameStore::SaveEconomy(std::string_view userId, const EconomyState& state) {
     _db.Prepare(
            "INSERT INTO economy (user_id, wheel_rolled_ms, wheel_segment, video_viewed_ms, rate_offer_shown, "
-           "rating, discount_until_ms, discount_multiplier) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
-           "ON CONFLICT(user_id) DO UPDATE SET wheel_rolled_ms = ?2, wheel_segment = ?3, video_viewed_ms = "
-           "?4, "
-           "rate_offer_shown = ?5, rating = ?6, discount_until_ms = ?7, discount_multiplier = ?8")
+           "rating, discount_until_ms, discount_multiplier, video_claims, wheel_claims) VALUES (?1, ?2, ?3, "
+           "?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(user_id) DO UPDATE SET wheel_rolled_ms = ?2, "
+           "wheel_segment = ?3, video_viewed_ms = ?4, rate_offer_shown = ?5, rating = ?6, discount_until_ms "
+           "= "
+           "?7, discount_multiplier = ?8, video_claims = ?9, wheel_claims = ?10")
         .Bind(1, userId)
         .Bind(2, state.wheelRolledAtMs)
         .Bind(3, state.wheelSegment)
@@ -402,7 +426,18 @@ void GameStore::SaveEconomy(std::string_view userId, const EconomyState& state) 
         .Bind(6, state.rating)
         .Bind(7, state.discountUntilMs)
         .Bind(8, state.discountMultiplier)
+        .Bind(9, state.videoClaims)
+        .Bind(10, state.wheelClaims)
         .Run();
+}
+
+bool GameStore::Claim(std::string_view userId, std::string_view key, std::int64_t nowMs) {
+    _db.Prepare("INSERT INTO claims (user_id, claim_key, at_ms) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING")
+        .Bind(1, userId)
+        .Bind(2, key)
+        .Bind(3, nowMs)
+        .Run();
+    return _db.Changes() == 1;
 }
 
 void GameStore::AddReward(std::string_view userId, std::string_view kind, std::string_view name, int level,
@@ -431,8 +466,38 @@ std::vector<PendingReward> GameStore::PendingRewards(std::string_view userId, st
     return rewards;
 }
 
-void GameStore::MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) {
-    _db.Prepare("UPDATE rewards SET delivered_ms = ?2 WHERE id = ?1").Bind(1, rewardId).Bind(2, nowMs).Run();
+bool GameStore::MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) {
+    _db.Prepare("UPDATE rewards SET delivered_ms = ?2 WHERE id = ?1 AND delivered_ms IS NULL")
+        .Bind(1, rewardId)
+        .Bind(2, nowMs)
+        .Run();
+    return _db.Changes() == 1;
+}
+
+void GameStore::AddOffer(std::string_view userId, int type, std::int64_t nowMs) {
+    _db.Prepare("INSERT INTO offers (user_id, type, created_ms) VALUES (?1, ?2, ?3)")
+        .Bind(1, userId)
+        .Bind(2, type)
+        .Bind(3, nowMs)
+        .Run();
+}
+
+std::optional<PendingOffer> GameStore::NextOffer(std::string_view userId) {
+    auto row = _db.Prepare(
+        "SELECT id, type FROM offers WHERE user_id = ?1 AND delivered_ms IS NULL ORDER BY id LIMIT 1");
+    row.Bind(1, userId);
+    if (!row.Step()) {
+        return std::nullopt;
+    }
+    return PendingOffer{row.Int(0), static_cast<int>(row.Int(1))};
+}
+
+bool GameStore::TakeOffer(std::int64_t offerId, std::int64_t nowMs) {
+    _db.Prepare("UPDATE offers SET delivered_ms = ?2 WHERE id = ?1 AND delivered_ms IS NULL")
+        .Bind(1, offerId)
+        .Bind(2, nowMs)
+        .Run();
+    return _db.Changes() == 1;
 }
 
 void GameStore::CreateGame(std::string_view gameId, std::string_view roomType, Currency currency,

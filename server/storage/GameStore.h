@@ -44,11 +44,17 @@ public:
     EconomyState LoadEconomy(std::string_view userId) override;
     void SaveEconomy(std::string_view userId, const EconomyState& state) override;
 
+    bool Claim(std::string_view userId, std::string_view key, std::int64_t nowMs) override;
+
     // Level-ups and notifications.
     void AddReward(std::string_view userId, std::string_view kind, std::string_view name, int level,
                    const std::vector<Prize>& prizes, std::int64_t nowMs) override;
     std::vector<PendingReward> PendingRewards(std::string_view userId, std::string_view kind) override;
-    void MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) override;
+    bool MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) override;
+
+    void AddOffer(std::string_view userId, int type, std::int64_t nowMs) override;
+    std::optional<PendingOffer> NextOffer(std::string_view userId) override;
+    bool TakeOffer(std::int64_t offerId, std::int64_t nowMs) override;
 
     // Games and their pots.
     void CreateGame(std::string_view gameId, std::string_view roomType, Currency currency, std::int64_t stake,

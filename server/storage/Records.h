@@ -85,6 +85,10 @@ struct EconomyState {
     int rating = 0;                   // the stars given through rate-us; 0: none
     std::int64_t discountUntilMs = 0; // a wheel discount on store packs runs until then
     int discountMultiplier = 1;
+    // How many viewings and spins were granted: the next grant claims the key "video:<n + 1>" or
+    // "wheel:<n + 1>" (IGameStore::Claim), so one state can pay out once.
+    int videoClaims = 0;
+    int wheelClaims = 0;
 
     bool operator==(const EconomyState&) const = default;
 };
@@ -104,6 +108,12 @@ struct PendingReward {
     std::string name; // the notification name ("registration"); empty for level-ups
     int level = 0;    // the level reached; 0 for notifications
     std::vector<Prize> prizes;
+};
+
+// An offer triggered for a user (the debug "offer" trigger), handed out once by "getOffers".
+struct PendingOffer {
+    std::int64_t id = 0;
+    int type = 0; // the wire's offer type: 1 rate-us, 2 update, 3 web view, 4 view a video
 };
 
 // One seat's stake in a game's pot. Bots have no user; the house pays their stakes.

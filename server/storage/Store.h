@@ -60,11 +60,22 @@ public:
     virtual EconomyState LoadEconomy(std::string_view userId) = 0;
     virtual void SaveEconomy(std::string_view userId, const EconomyState& state) = 0;
 
+    // Records that the user received the grant named `key` ("video:3", "wheel:1", "reward:17"). True the
+    // first time; false (nothing written) when that key was claimed already, so a grant that claims its key
+    // in its own transaction happens at most once, whoever asks and however often.
+    virtual bool Claim(std::string_view userId, std::string_view key, std::int64_t nowMs) = 0;
+
     // Level-ups and notifications.
     virtual void AddReward(std::string_view userId, std::string_view kind, std::string_view name, int level,
                            const std::vector<Prize>& prizes, std::int64_t nowMs) = 0;
     virtual std::vector<PendingReward> PendingRewards(std::string_view userId, std::string_view kind) = 0;
-    virtual void MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) = 0;
+    // Marks a pending reward delivered; false when it was delivered already (or does not exist).
+    virtual bool MarkRewardDelivered(std::int64_t rewardId, std::int64_t nowMs) = 0;
+
+    // Offers triggered for a user, oldest first; `TakeOffer` marks one handed out (false when it was).
+    virtual void AddOffer(std::string_view userId, int type, std::int64_t nowMs) = 0;
+    virtual std::optional<PendingOffer> NextOffer(std::string_view userId) = 0;
+    virtual bool TakeOffer(std::int64_t offerId, std::int64_t nowMs) = 0;
 
     // Games and their pots.
     virtual void CreateGame(std::string_view gameId, std::string_view roomType, Currency currency,

@@ -2,6 +2,7 @@
 
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -25,17 +26,13 @@ ServerProcess::~ServerProcess() {
 
 bool ServerProcess::Start(const std::vector<std::string>& extraArguments) {
     const auto portFile = _root / "port";
-    std::vector<std::string> arguments = {CARDROOM_SERVER_BINARY,
-                                          "--data-dir",
-                                          _dataDirectory.string(),
-                                          "--port",
-                                          "0",
-                                          "--port-file",
-                                          portFile.string(),
-                                          "--db",
-                                          ":memory:",
-                                          "--log-level",
-                                          "debug"};
+    std::vector<std::string> arguments = {
+        CARDROOM_SERVER_BINARY, "--data-dir",      _dataDirectory.string(), "--port", "0",
+        "--port-file",          portFile.string(), "--log-level",           "debug"};
+    // An in-memory database unless the test names a file (to read the ledger back after a stop).
+    if (std::find(extraArguments.begin(), extraArguments.end(), "--db") == extraArguments.end()) {
+        arguments.insert(arguments.end(), {"--db", ":memory:"});
+    }
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     _pid = SpawnWithLog(std::move(arguments), _root / "server.log");
     const auto port = WaitForPortFile(_pid, portFile);

@@ -10,7 +10,8 @@
 namespace cardroom::tests {
 
 // The real cardroom-server binary on an ephemeral loopback port, with its own data directory. The test may
-// prepare files in `DataDirectory()` before `Start()` (a known token secret, for one).
+// prepare files in `DataDirectory()` before `Start()` (a known token secret, for one). The database is in
+// memory unless `Start` is given "--db" with a file.
 class ServerProcess {
 public:
     ServerProcess();

@@ -71,15 +71,57 @@ HttpAnswer HttpsExchange(const TlsPeer& peer, const std::string& request) {
     return answer;
 }
 
-HttpAnswer HttpsPost(const TlsPeer& peer, const std::string& target, const std::string& body,
-                     const std::vector<std::pair<std::string, std::string>>& headers) {
+std::vector<HttpAnswer> HttpsExchangeTogether(const TlsPeer& peer, const std::vector<std::string>& requests) {
+    std::vector<HttpAnswer> answers(requests.size());
+    try {
+        asio::io_context io;
+        auto context = MakeContext(peer);
+        std::vector<std::unique_ptr<beast::ssl_stream<beast::tcp_stream>>> streams;
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            auto& stream =
+                *streams.emplace_back(std::make_unique<beast::ssl_stream<beast::tcp_stream>>(io, context));
+            ExpectName(stream.native_handle(), peer.host);
+            beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
+            beast::get_lowest_layer(stream).connect(
+                tcp::endpoint(asio::ip::make_address("127.0.0.1"), peer.port));
+            stream.handshake(ssl::stream_base::client);
+        }
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            asio::write(*streams[i], asio::buffer(requests[i]));
+        }
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            beast::flat_buffer buffer;
+            http::response<http::string_body> response;
+            http::read(*streams[i], buffer, response);
+            answers[i].status = response.result_int();
+            answers[i].body = response.body();
+            beast::error_code ignored;
+            streams[i]->shutdown(ignored);
+        }
+    } catch (const std::exception& e) {
+        for (auto& answer : answers) {
+            if (answer.status == 0) {
+                answer.error = e.what();
+            }
+        }
+    }
+    return answers;
+}
+
+std::string HttpPostRequest(const TlsPeer& peer, const std::string& target, const std::string& body,
+                            const std::vector<std::pair<std::string, std::string>>& headers) {
     std::string request =
         "POST " + target + " HTTP/1.1\r\nHost: " + peer.host +
         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     for (const auto& [name, value] : headers) {
         request += name + ": " + value + "\r\n";
     }
-    return HttpsExchange(peer, request + "\r\n" + body);
+    return request + "\r\n" + body;
+}
+
+HttpAnswer HttpsPost(const TlsPeer& peer, const std::string& target, const std::string& body,
+                     const std::vector<std::pair<std::string, std::string>>& headers) {
+    return HttpsExchange(peer, HttpPostRequest(peer, target, body, headers));
 }
 
 bool HandshakesWithTls11(const TlsPeer& peer) {

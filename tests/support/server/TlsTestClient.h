@@ -34,6 +34,14 @@ HttpAnswer HttpsExchange(const TlsPeer& peer, const std::string& request);
 HttpAnswer HttpsPost(const TlsPeer& peer, const std::string& target, const std::string& body,
                      const std::vector<std::pair<std::string, std::string>>& headers = {});
 
+// The requests, each on its own connection: every connection is opened and its TLS handshake done first, then
+// all requests are written one right after the other and the answers read, so the server gets them at once
+// (claims racing each other). The answers in the order of `requests`.
+std::vector<HttpAnswer> HttpsExchangeTogether(const TlsPeer& peer, const std::vector<std::string>& requests);
+// The text of one HTTP/1.1 POST of a JSON body (for HttpsExchange and HttpsExchangeTogether).
+std::string HttpPostRequest(const TlsPeer& peer, const std::string& target, const std::string& body,
+                            const std::vector<std::pair<std::string, std::string>>& headers = {});
+
 // Whether a TLS handshake succeeds when the client allows at most TLS 1.1 (for the minimum-version check).
 bool HandshakesWithTls11(const TlsPeer& peer);
 

@@ -1,60 +1,10 @@
-#include "server/api/ApiService.h"
-#include "server/net/HttpRouter.h"
-#include "server/security/JwtIssuer.h"
-#include "server/storage/GameStore.h"
+#include "unit/server/api/ApiHarness.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 using namespace cardroom::server;
+using gametest::Api;
 using nlohmann::json;
-
-namespace {
-
-constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
-
-struct Api {
-    Api()
-        : store(db), economy(
-                         store, api::EconomyRules{}, [this] { return nowMs; }, 5),
-          jwt("jwt-secret-for-tests"), router(jwt, kSecret), service(economy, jwt) {
-        service.Register(router);
-    }
-
-    net::HttpResponse Post(const std::string& path, const json& body, const std::string& token = "",
-                           bool withSecret = false) {
-        std::vector<std::pair<std::string, std::string>> headers{{"Content-type", "application/json"}};
-        if (!token.empty()) {
-            headers.emplace_back("Authorization", "Bearer " + token);
-        }
-        if (withSecret) {
-            headers.emplace_back("Secret", kSecret);
-        }
-        return router.Handle("POST", "/api/" + path, headers, body.dump());
-    }
-    json Answer(const std::string& path, const json& body, const std::string& token,
-                bool withSecret = false) {
-        auto response = Post(path, body, token, withSecret);
-        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
-        return json::parse(response.body, nullptr, false);
-    }
-    // Signs in and returns {jwt, userId}.
-    std::pair<std::string, std::string> SignIn(const std::string& uid, const std::string& zone = "fb") {
-        auto answer = Answer("auth/fb",
-                             {{"uid", uid}, {"zone", zone}, {"access_token", "t-" + uid}, {"name", uid}}, "");
-        return {answer["jwt"], answer["userId"]};
-    }
-
-    std::int64_t nowMs = 1'800'000'000'000;
-    storage::Database db{":memory:"};
-    storage::GameStore store;
-    api::Economy economy;
-    security::JwtIssuer jwt;
-    net::HttpRouter router;
-    api::ApiService service;
-};
-
-} // namespace
 
 TEST(ApiService, ANewUserGetsStartingCurrenciesAndTheSameIdentitySignsInAgainAsTheSameUser) {
     Api api;
@@ -156,7 +106,7 @@ TEST(ApiService, TheWheelGrantsItsWinningSectorOncePerDay) {
     const auto sector = wheel["data"][segment];
     const auto before = api.store.Balance(user).gold;
     api.Answer("wheel/rolled", {{"userId", user}}, token);
-    api.Answer("wheel/rolled", {{"userId", user}}, token);
+    EXPECT_EQ(api.Post("wheel/rolled", {{"userId", user}}, token).status, 409);
     const auto expected = sector["type"] == "gold" ? std::stoi(sector["text"].get<std::string>()) : 0;
     EXPECT_EQ(api.store.Balance(user).gold, before + expected);
     EXPECT_FALSE(api.Answer("wheel/data", {{"userId", user}}, token)["allowed"].get<bool>());
@@ -171,7 +121,7 @@ TEST(ApiService, AVideoPaysOncePerCooldownMeasuredByTheServer) {
     auto prizes = api.Answer("video_viewed", {{"userId", user}}, token);
     ASSERT_EQ(prizes.size(), 1u);
     EXPECT_EQ(prizes[0]["amount"], 300);
-    EXPECT_TRUE(api.Answer("video_viewed", {{"userId", user}}, token).empty())
+    EXPECT_EQ(api.Post("video_viewed", {{"userId", user}}, token).status, 409)
         << "the same viewing pays once";
     auto wait = api.Answer("try_view_video", {{"userId", user}}, token);
     EXPECT_FALSE(wait["status"].get<bool>());
