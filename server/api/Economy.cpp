@@ -78,6 +78,9 @@ std::size_t DrawSector(std::span<const WheelSector> sectors, rules::Random& rand
 
 Economy::Economy(storage::IGameStore& store, EconomyRules rules, NowFn now, std::optional<std::uint64_t> seed)
     : _store(store), _rules(std::move(rules)), _now(std::move(now)), _random(MakeRandom(seed)) {
+    if (auto problem = _rules.Problem()) {
+        throw std::invalid_argument("The economy's rules are unusable: " + *problem);
+    }
 }
 
 std::string Economy::DeriveUserId(std::string_view zone, std::string_view externalId) {

@@ -68,6 +68,7 @@ public:
 
     // `seed` makes the wheel's draws reproducible (tests only); without one the generator is seeded with 256
     // bits from the operating system's entropy.
+    // Rules with a problem (EconomyRules::Problem) are refused with std::invalid_argument.
     Economy(storage::IGameStore& store, EconomyRules rules, NowFn now,
             std::optional<std::uint64_t> seed = std::nullopt);
 

@@ -84,6 +84,33 @@ struct EconomyRules {
         {"crystal", "medium", 120, "$9.99", false}, {"crystal", "big", 300, "$19.99", true},
     };
 
+    // What makes these numbers unusable, or none: the client's wheel has twelve sectors of "gold" (a positive
+    // amount) or "discount" (a multiplier of at least 2) and some sector must be able to win; a video pays
+    // something and has a cooldown. The economy refuses to start on such rules.
+    std::optional<std::string> Problem() const {
+        if (wheel.size() != 12) {
+            return "the wheel needs 12 sectors, not " + std::to_string(wheel.size());
+        }
+        int weights = 0;
+        for (std::size_t i = 0; i < wheel.size(); ++i) {
+            const WheelSector& sector = wheel[i];
+            const bool valid = (sector.type == "gold" && sector.gold > 0) ||
+                               (sector.type == "discount" && sector.multiplier >= 2);
+            if (!valid || sector.weight < 0) {
+                return "wheel sector " + std::to_string(i) +
+                       " is neither a positive gold amount nor a discount";
+            }
+            weights += sector.weight;
+        }
+        if (weights <= 0) {
+            return "no wheel sector can win (every weight is 0)";
+        }
+        if (videoPrizes.empty() || videoCooldown.count() <= 0) {
+            return "the rewarded video needs a prize and a cooldown";
+        }
+        return std::nullopt;
+    }
+
     const RoomRule* FindRoom(std::string_view type) const {
         for (const RoomRule& room : rooms) {
             if (room.type == type) {

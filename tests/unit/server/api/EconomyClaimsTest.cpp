@@ -266,3 +266,32 @@ TEST(EconomyClaims, WithoutASeedTwoEconomiesDrawDifferentWheels) {
     };
     EXPECT_NE(outcomes(), outcomes());
 }
+
+// Wheel data the client cannot show, or a wheel where nothing can win, keeps the economy from starting.
+TEST(EconomyClaims, RulesWithAnUnusableWheelAreRefusedAtStart) {
+    storage::Database db(":memory:");
+    storage::GameStore store(db);
+    const std::function<void(api::EconomyRules&)> faults[] = {
+        [](api::EconomyRules& r) { r.wheel.pop_back(); },
+        [](api::EconomyRules& r) { r.wheel[3].gold = 0; },
+        [](api::EconomyRules& r) { r.wheel[1].multiplier = 1; },
+        [](api::EconomyRules& r) { r.wheel[2].type = "jackpot"; },
+        [](api::EconomyRules& r) { r.wheel[4].weight = -1; },
+        [](api::EconomyRules& r) {
+            for (auto& sector : r.wheel) {
+                sector.weight = 0;
+            }
+        },
+        [](api::EconomyRules& r) { r.videoPrizes.clear(); },
+    };
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        api::EconomyRules rules;
+        faults[i](rules);
+        EXPECT_THROW(api::Economy(
+                         store, rules, [] { return std::int64_t{0}; }, 1),
+                     std::invalid_argument)
+            << "fault " << i;
+    }
+    EXPECT_NO_THROW(api::Economy(
+        store, api::EconomyRules{}, [] { return std::int64_t{0}; }, 1));
+}
