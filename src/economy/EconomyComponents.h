@@ -9,13 +9,14 @@ namespace cardroom::economy {
 
 // The economy's view components, for the game's component registry.
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);
-// Application-wide: the store model and the store service.
+// Application-wide: the player's local time, the store model and the store service.
 void InstallEconomyBindings(engine::Context& application);
 // Application-wide, on first use (in a scene that has loaded the HUD's pictures): the currency particles
 // from the resource "ParticlesAnimator", flying to the HUD positions of the in-game model.
 void BindParticlesAnimator(engine::Context& application);
-// The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay, and the HUD's
-// way to the store panel.
+// The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay, the HUD's
+// way to the store panel, the store's item factory, and the rewarded video (model, service, the ad network
+// and its manager).
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene);
 
 } // namespace cardroom::economy

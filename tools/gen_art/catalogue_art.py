@@ -207,6 +207,9 @@ def store_atlas():
         ("Ribbon", 260, 64, lambda ids: store.ribbon(ids), "ribbon across an item (text drawn on it)"),
         ("Discount", 128, 128, store.discount_badge, "discount badge (percentage drawn as text)"),
         ("Video", 96, 96, store.video_icon, "free item: watch a video"),
+        ("VideoOff", 96, 96, lambda ids: store.video_icon(ids, muted=True), "free item: the video on its cooldown"),
+        ("Wheel", 160, 160, lambda ids: store.wheel_icon(ids), "free item: the wheel of fortune"),
+        ("WheelOff", 160, 160, lambda ids: store.wheel_icon(ids, muted=True), "free item: the wheel, spun today"),
         ("Gift", 160, 160, lambda ids: store.gift(ids, 160), "free item: gift"),
     ]
     return atlas("Store", LOBBY, items)

@@ -3,8 +3,10 @@
 import currency
 import glyphs
 import popups
-from svg import (GOLD_DARK, GOLD_LIGHT, RED, WHITE, blur_filter, defs, fmt, group, linear, path, rect,
-                 star_points)
+import math
+
+from svg import (GOLD, GOLD_DARK, GOLD_LIGHT, RED, WHITE, blur_filter, circle, defs, fmt, group, linear, path,
+                 rect, star_points)
 
 
 def store_card(ids, best=False, w=300, h=380):
@@ -46,8 +48,9 @@ def discount_badge(ids, size=128):
     return g + path(d, fill=ids.url("b"), stroke=WHITE, stroke_width=3, stroke_linejoin="round")
 
 
-def video_icon(ids, size=96):
-    g = defs(linear(ids("v"), [(0, "#B36BFF"), (1, "#6A2FC2")]))
+def video_icon(ids, size=96, muted=False):
+    top, bottom = ("#9AA0AA", "#5C616B") if muted else ("#B36BFF", "#6A2FC2")
+    g = defs(linear(ids("v"), [(0, top), (1, bottom)]))
     g += rect(4, 14, size - 8, size - 28, 18, fill=ids.url("v"), stroke=WHITE, stroke_width=4)
     return g + group(glyphs.play(), transform=f"translate(28 28) scale({fmt((size - 56) / 100)})")
 
@@ -61,3 +64,24 @@ def gift(ids, size=160):
     b += path("M50 30 C36 4 14 12 24 26 C30 32 44 30 50 30 Z M50 30 C64 4 86 12 76 26 C70 32 56 30 50 30 Z",
               fill=ids.url("gr"), stroke=GOLD_DARK, stroke_width=2)
     return g + group(b, transform=f"scale({fmt(s)})")
+
+
+def wheel_icon(ids, size=160, muted=False):
+    """The free tab's wheel of fortune: eight sectors in a gold rim with a pointer on top."""
+    colours = ["#8E939C", "#6E737C", "#575B63"] if muted else ["#F2C14E", "#2E9466", "#2E5E8C"]
+    rim = ("#A7ACB4", "#6E737C") if muted else (GOLD_LIGHT, GOLD_DARK)
+    c = size / 2
+    r = c - 14
+    g = defs(linear(ids("rim"), [(0, rim[0]), (1, rim[1])]), blur_filter(ids("s"), 3, 0, 3, 0.35))
+    wheel = circle(c, c + 4, r + 10, fill=ids.url("rim"))
+    for i in range(8):
+        a0 = math.radians(i * 45 - 90 - 22.5)
+        a1 = math.radians(i * 45 - 90 + 22.5)
+        x0, y0 = c + r * math.cos(a0), c + 4 + r * math.sin(a0)
+        x1, y1 = c + r * math.cos(a1), c + 4 + r * math.sin(a1)
+        wheel += path(f"M{fmt(c)} {fmt(c + 4)} L{fmt(x0)} {fmt(y0)} A{fmt(r)} {fmt(r)} 0 0 1 {fmt(x1)} {fmt(y1)} Z",
+                      fill=colours[i % 3], stroke=WHITE, stroke_width=2, stroke_opacity="0.6")
+    wheel += circle(c, c + 4, 16, fill=ids.url("rim"), stroke=WHITE, stroke_width=3)
+    pointer = path(f"M{fmt(c - 14)} 0 L{fmt(c + 14)} 0 L{fmt(c)} 26 Z", fill=RED if not muted else "#6E737C",
+                   stroke=WHITE, stroke_width=2)
+    return g + group(wheel + pointer, filter=ids.url("s"))

@@ -3,8 +3,10 @@
 
     python3 tools/gen_economy_views/gen_economy_views.py [assets]
 
-NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel, RewardPopup and the
-resource ParticlesAnimator, built with the lobby generator's helpers so that they look like the lobby's pop-ups.
+NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel with its tabs, the store's
+items (Store_gold_small ... Store_crystal_big, Store_watch, Store_wheel), HouseAdvert (the desktop's rewarded
+video), RewardPopup and the resource ParticlesAnimator, built with the lobby generator's helpers so that they
+look like the lobby's pop-ups.
 """
 
 import json
@@ -33,26 +35,176 @@ def not_enough_popup(name, currency, title_key, text_key, buttons):
     return popup_root(name, name, refs, [panel((900, 600), children)])
 
 
-TABS = [("Golds", "goldsTab", "store.tab.golds"), ("Crystals", "crystalsTab", "store.tab.crystals"),
-        ("Free", "freeTab", "store.tab.free")]
+TABS = [("Golds", "goldsTab", "store.tab.golds", "store.tab_title.golds", "Gold"),
+        ("Crystals", "crystalsTab", "store.tab.crystals", "store.tab_title.crystals", "Crystal"),
+        ("Free", "freeTab", "store.tab.free", "store.tab_title.free", "Free")]
+MUTED = "#A9B8A6"
+ITEM_SIZE = (300, 400)
+
+
+# References are paths from the template's root.
+TOGGLES = "Panel/Toggles"
+TAB_VIEWPORT = "Panel/Tabs"
+
+
+def store_toggle(name, x, key):
+    """A tab's switch: the chosen look ("On") and the plain look ("Off") under one label."""
+    own = TOGGLES + "/" + name
+    return node(name, rect((0.5, 0.5), (x, 0), (260, 84)),
+                [image("#FFFFFF", "Popups/Tab/Off", raycast=True),
+                 {"type": "Toggle", "values": {"isOn": False}, "refs": {"group": TOGGLES}},
+                 {"type": "StoreToggle", "refs": {"selected": own + "/On", "normal": own + "/Off"}}],
+                [node("Off", stretch(), [image("#FFFFFF", "Popups/Tab/Off")]),
+                 node("On", stretch(), [image("#FFFFFF", "Popups/Tab/On")], active=False),
+                 label("Label", key, stretch(8), 34, CREAM)])
+
+
+def store_tab(name, toggle_name, title_key, tab_type):
+    """A tab: its title and the row of its items, which the store fills and the tab's animator moves."""
+    own = TAB_VIEWPORT + "/" + name + "Tab"
+    return node(name + "Tab", stretch(),
+                [{"type": "StoreTab", "values": {"tabType": tab_type},
+                  "refs": {"toggle": TOGGLES + "/" + toggle_name, "container": own + "/Items", "title": own + "/Title"}},
+                 {"type": "StoreTabAnimator",
+                  "values": {"itemMoveDuration": 0.1111, "itemsHiddenVerticalPosition": -540,
+                             "itemsVisibleVerticalPosition": 0, "itemsMoveDelay": 0.05555,
+                             "verticalPositionPunch": 25, "verticalPunchDurationMultiplier": 0.1,
+                             "itemShowEase": "OutQuad", "itemHideEase": "InQuad"}}],
+                [node("Title", rect((0.5, 1), (0, -34), (1100, 50)), [text("", 32, MUTED, key=title_key)], active=False),
+                 node("Items", rect((0.5, 1), (0, -80), (100, ITEM_SIZE[1]), pivot=(0.5, 1)),
+                      [{"type": "HorizontalLayoutGroup", "values": {"spacing": 40, "childAlignment": "UpperCenter"}},
+                       {"type": "ContentSizeFitter", "values": {"horizontalFit": "preferred"}}])])
 
 
 def store_panel():
-    tabs = []
-    for i, (name, _, key) in enumerate(TABS):
-        tabs.append(node(name, rect((0.5, 1), (-270 + 270 * i, -190), (240, 80)),
-                         [image("#FFFFFF", "Popups/Tab/Off", raycast=True), {"type": "Button"}],
-                         [node("Off", stretch(), [image("#FFFFFF", "Popups/Tab/Off")]),
-                          node("On", stretch(), [image("#FFFFFF", "Popups/Tab/On")], active=False),
-                          label("Label", key, stretch(8), 34, CREAM)]))
-    children = [header("store.title", 340, 700)] + tabs + [close_button(630, 340)]
-    refs = {ref: "Panel/" + name for name, ref, _ in TABS}
+    toggles = node("Toggles", rect((0.5, 0.5), (0, 275), (900, 84)),
+                   [{"type": "ToggleGroup", "values": {"allowSwitchOff": False}}],
+                   [store_toggle(name, -290 + 290 * i, key) for i, (name, _, key, _, _) in enumerate(TABS)])
+    viewport = node("Tabs", rect((0.5, 0.5), (0, -130), (1340, 580)), [{"type": "RectMask2D"}],
+                    [store_tab(name, name, title, tab_type) for name, _, _, title, tab_type in TABS])
+    children = [header("store.title", 400, 700), toggles, viewport, close_button(650, 400)]
+    refs = {ref: "Panel/Tabs/" + name + "Tab" for name, ref, _, _, _ in TABS}
     refs["closeButton"] = "Panel/Close"
-    root = popup_root("StorePanel", "StorePanel", refs,
-                      [node("Panel", rect(pos=(0, -110), size=(1380, 800)), [image("#FFFFFF", "Popups/Panel", raycast=True)],
-                            children)])
-    root["components"][0]["values"] = {"viewType": "Panel", "blurOption": "DimmerOnly", "hudIsOnTop": True}
-    return root
+    panel_node = node("Panel", rect(pos=(0, -95), size=(1400, 870)), [image("#FFFFFF", "Popups/Panel", raycast=True)],
+                      children)
+    return node("StorePanel", rect(pos=(-1920, 0), size=(1920, 1080)),
+                [{"type": "StorePanel", "values": {"viewType": "Panel", "blurOption": "DimmerOnly", "hudIsOnTop": True},
+                  "refs": refs},
+                 {"type": "CanvasGroup", "values": {"alpha": 0}},
+                 {"type": "StorePanelAnimator", "values": {"duration": 0.3333, "ease": "InOutQuad"}}],
+                [panel_node], active=False)
+
+
+def item_card(name, component, refs, children, best=False):
+    """An item of the store: a card whose top edge stands at the row's top (pivot at the top centre)."""
+    return node(name, rect((0.5, 1), (0, 0), ITEM_SIZE, pivot=(0.5, 1)),
+                [image("#FFFFFF", "Store/Item"), {"type": component, "values": refs.pop("_values", {}), "refs": refs}],
+                children)
+
+
+def price_button(key=None):
+    """The item's button; a pack's shows its price (a plain text the item writes), a free item's a word."""
+    caption = text("", 34, CREAM, key=key) if key else text("", 34, CREAM)
+    return node("Button", rect((0.5, 0), (0, 44), (240, 84)),
+                [image("#FFFFFF", "Popups/Button/Green/Normal", raycast=True),
+                 {"type": "Button", "values": {"pressedColor": "#C8C8C8", "disabledColor": "#8A8A8AFF"}}],
+                [node("Label", stretch(10), [caption])])
+
+
+PACK_PICTURE = {"small": 1, "medium": 2, "big": 3}
+
+
+def pack_item(currency, size):
+    kind = {"gold": "Gold", "crystal": "Crystal"}[currency]
+    icon = {"gold": "Hud/Gold", "crystal": "Hud/Crystal"}[currency]
+    name = "Store_%s_%s" % (currency, size)
+    children = [
+        node("BestValue", stretch(), [image("#FFFFFF", "Store/ItemBest")], [
+            node("Ribbon", rect((0.5, 1), (0, 6), (260, 64)), [image("#FFFFFF", "Store/Ribbon")],
+                 [label("Label", "store.best_value", rect((0.5, 0.5), (0, 5), (220, 44)), 26, CREAM)]),
+        ], active=False),
+        node("BestSeller", stretch(), [], [
+            node("Ribbon", rect((0.5, 1), (0, 6), (260, 64)), [image("#FFFFFF", "Store/Ribbon")],
+                 [label("Label", "store.popular", rect((0.5, 0.5), (0, 5), (220, 44)), 26, CREAM)]),
+        ], active=False),
+        label("Size", "store.size." + size, rect((0.5, 1), (-10, -60), (230, 40)), 26, MUTED),
+        node("Picture", rect((0.5, 1), (0, -165), (200, 155)),
+             [image("#FFFFFF", "Store/Pack/%s/%d" % (kind, PACK_PICTURE[size]))]),
+        node("Amount", rect((0.5, 0.5), (0, -50), (260, 56)), [], [
+            node("Icon", rect((0.5, 0.5), (-92, 0), (48, 48)), [image("#FFFFFF", icon)]),
+            node("Value", rect((0.5, 0.5), (28, 0), (180, 56)), [text("0", 44, GOLD, "MiddleLeft")]),
+        ]),
+        node("FakeValue", rect((0.5, 0.5), (28, -92), (180, 34)), [text("0", 26, MUTED, "MiddleLeft")]),
+        price_button(),
+    ]
+    refs = {"button": "Button", "value": "Amount/Value", "price": "Button/Label", "size": "Size",
+            "fakeValue": "FakeValue", "bestValueFrame": "BestValue", "bestSellerFrame": "BestSeller"}
+    return name, item_card(name, "PurchasableStoreItemComponent", refs, children)
+
+
+def free_item(item_type, title_key, text_key, button_key, icon_on, icon_off, icon_size, with_timer):
+    name = "Store_" + item_type
+    children = [
+        label("Title", title_key, rect((0.5, 1), (0, -56), (270, 44)), 30, CREAM),
+        node("Icon", rect((0.5, 1), (0, -150), icon_size), [image("#FFFFFF", icon_on)]),
+        label("Text", text_key, rect((0.5, 0.5), (0, -30), (260, 56)), 22, MUTED, wrap=True),
+    ]
+    refs = {"button": "Button", "icon": "Icon",
+            "_values": {"availableIconSprite": icon_on, "notAvailableIconSprite": icon_off}}
+    if with_timer:
+        # What a watched video gives, as the server says.
+        children.append(node("Amount", rect((0.5, 0.5), (0, -84), (200, 44)), [], [
+            node("Icon", rect((0.5, 0.5), (-50, 0), (40, 40)), [image("#FFFFFF", "Hud/Gold")]),
+            node("Value", rect((0.5, 0.5), (30, 0), (120, 44)), [text("0", 36, GOLD, "MiddleLeft")]),
+        ]))
+        refs["value"] = "Amount/Value"
+    children.append(price_button(button_key))
+    if with_timer:
+        children.append(node("Timer", rect((0.5, 0), (0, 44), (240, 84)), [image("#0B2A1EF2", raycast=True)], [
+            label("Next", "store.video.next_label", rect((0.5, 1), (0, -4), (230, 30)), 22, MUTED),
+            node("Time", rect((0.5, 0), (0, 6), (230, 46)), [text("00:00:00", 36, GOLD)]),
+        ], active=False))
+        refs.update({"timer": "Timer/Time", "timerContainer": "Timer"})
+    component = "WatchStoreItemComponent" if item_type == "watch" else "WheelStoreItemComponent"
+    return name, item_card(name, component, refs, children)
+
+
+def store_items():
+    items = [pack_item(c, s) for c in ("gold", "crystal") for s in ("small", "medium", "big")]
+    items.append(free_item("watch", "store.video.title", "store.video.reward", "store.video.watch",
+                           "Store/Video", "Store/VideoOff", (120, 120), True))
+    items.append(free_item("wheel", "store.wheel.title", "store.wheel.text", "store.wheel.spin_free",
+                           "Store/Wheel", "Store/WheelOff", (150, 150), False))
+    return items
+
+
+def house_advert():
+    """The game's own advert, the desktop's rewarded video: a poster of the game over the whole screen with its
+    own canvas above every layer, an unskippable countdown, then a close button."""
+    poster = node("Poster", rect(size=(1920, 1080)), [], [
+        node("Rays", rect((0.5, 0.5), (0, 90), (900, 900)), [image("#FFFFFF80", "Rewards/Rays")]),
+        node("Cards", rect((0.5, 0.5), (-330, 80), (520, 440)), [image("#FFFFFF", "Lobby/GameType/Game")]),
+        node("Chest", rect((0.5, 0.5), (330, 60), (420, 380)), [image("#FFFFFF", "Rewards/Chest/Open")]),
+        label("Title", "ads.advert.title", rect((0.5, 0.5), (0, 380), (1400, 110)), 92, GOLD),
+        label("Tagline", "ads.advert.tagline", rect((0.5, 0.5), (0, -240), (1300, 110)), 42, CREAM, wrap=True),
+        label("Features", "ads.advert.features", rect((0.5, 0.5), (0, -330), (1300, 56)), 30, MUTED),
+    ])
+    countdown = node("Countdown", rect((1, 1), (-110, -90), (170, 110)), [image("#000000A0")], [
+        label("Hint", "ads.advert.reward_in", rect((0.5, 0.5), (0, 30), (160, 30)), 20, MUTED),
+        node("Seconds", rect((0.5, 0.5), (0, -12), (160, 60)), [text("15", 52, CREAM)]),
+    ])
+    earned = node("Earned", rect((0.5, 0), (0, 70), (1200, 80)), [image("#0B2A1EE6")],
+                  [label("Label", "ads.advert.earned", stretch(6), 38, GOLD)], active=False)
+    close = node("Close", rect((1, 1), (-90, -90), (110, 110)), [image("#FFFFFF", "Popups/Close", raycast=True),
+                                                              {"type": "Button", "values": {"pressedColor": "#C8C8C8"}}],
+                 active=False)
+    return node("HouseAdvert", rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                [{"type": "Canvas", "values": {"sortingOrder": 100}}, {"type": "GraphicRaycaster"},
+                 {"type": "HouseAdvert", "values": {"duration": 15},
+                  "refs": {"countdown": "Backdrop/Countdown/Seconds", "countdownGroup": "Backdrop/Countdown",
+                           "closeButton": "Backdrop/Close", "earned": "Backdrop/Earned"}}],
+                [node("Backdrop", stretch(), [image("#10412BFF", raycast=True)], [poster, countdown, earned, close])],
+                active=False)
 
 
 REWARDS = [("Gold", "golds", "gold", "Hud/Gold"), ("Silver", "silvers", "silver", "Hud/Silver"),
@@ -152,7 +304,8 @@ def main():
         ("StorePanel", store_panel()),
         ("RewardPopup", reward_popup()),
         ("ParticlesAnimator", particles_animator()),
-    ]
+        ("HouseAdvert", house_advert()),
+    ] + store_items()
     for name, tree in trees:
         with open(os.path.join(views, name + ".json"), "w", encoding="utf-8") as out:
             json.dump(tree, out, ensure_ascii=False, indent=1)

@@ -25,9 +25,10 @@ std::string Localized(const std::string& key, const std::string& fallback) {
 
 LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                                    session::SessionService& sessionService, ui::IWindowManager& windowManager,
-                                   economy::StoreService& storeService)
+                                   economy::StoreService& storeService, economy::AdsService& adsService)
     : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services), _roomService(roomService),
-      _sessionService(sessionService), _windowManager(windowManager), _storeService(storeService) {
+      _sessionService(sessionService), _windowManager(windowManager), _storeService(storeService),
+      _adsService(adsService) {
 }
 
 void LobbyInitializer::OnInitialize() {
@@ -57,7 +58,9 @@ void LobbyInitializer::OnGotStoreItems() {
     _storeDone = true;
     _loadingProgress.SetProgress(_loadingProgress.Progress() + 0.1f,
                                  Localized("loading.store", "Initializing Store"));
-    // The video availability and the wheel data are asked for here once their services are bound.
+    // The video's availability fills the store's watch item; the lobby does not wait for it.
+    _adsService.CheckForVideoAdAvailability();
+    // The wheel data is asked for here once its service is bound.
     _roomService.GetRooms();
 }
 

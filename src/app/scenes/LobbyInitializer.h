@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/ads/AdsService.h"
 #include "economy/store/StoreService.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
@@ -18,10 +19,10 @@ namespace cardroom::app {
 class LobbyInitializer final : public shell::SceneInitializer {
 public:
     CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&,
-                    ui::IWindowManager&, economy::StoreService&);
+                    ui::IWindowManager&, economy::StoreService&, economy::AdsService&);
     LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                      session::SessionService& sessionService, ui::IWindowManager& windowManager,
-                     economy::StoreService& storeService);
+                     economy::StoreService& storeService, economy::AdsService& adsService);
 
 protected:
     void OnInitialize() override;
@@ -37,6 +38,7 @@ private:
     session::SessionService& _sessionService;
     ui::IWindowManager& _windowManager;
     economy::StoreService& _storeService;
+    economy::AdsService& _adsService;
     engine::DisposableGroup _subscriptions;
     bool _storeDone = false;
     bool _roomsDone = false;

@@ -2,37 +2,39 @@
 
 #include <array>
 
+#include "economy/store/StorePanelAnimator.h"
+#include "economy/store/StoreTab.h"
 #include "economy/store/StoreTabType.h"
 #include "engine/scenegraph/Event.h"
 #include "ui/BaseView.h"
-#include "ui/animation/BasePopupAnimator.h"
 
 namespace cardroom::engine {
 class Button;
-class Node;
-} // namespace cardroom::engine
+}
 
 namespace cardroom::economy {
 
-// The store panel with its three tabs. References "goldsTab", "crystalsTab", "freeTab" (each a button with
-// the children "On" and "Off": the chosen and the plain look) and "closeButton".
-class StorePanel : public ui::BaseView<ui::BasePopupAnimator> {
+// The store panel with its three tabs (references "goldsTab", "crystalsTab", "freeTab": StoreTabs whose
+// toggles form one group) and its close button (reference "closeButton").
+class StorePanel : public ui::BaseView<StorePanelAnimator> {
 public:
-    engine::Event<StoreTabType> OnTabClick;
     engine::Event<> OnCloseClick;
 
-    // Shows `tab` as the chosen one and the others as plain.
-    void ShowTab(StoreTabType tab);
-    StoreTabType ShownTab() const { return _shown; }
+    StoreTab& GoldsTab() const { return Require(StoreTabType::Gold); }
+    StoreTab& CrystalsTab() const { return Require(StoreTabType::Crystal); }
+    StoreTab& FreeTab() const { return Require(StoreTabType::Free); }
+    StoreTab& Tab(StoreTabType type) const { return Require(type); }
+    const std::array<StoreTab*, 3>& Tabs() const { return _tabs; }
 
 protected:
     void ConfigureView(engine::ComponentBuildContext& context) override;
     void AddListeners() override;
 
 private:
-    std::array<engine::Node*, 3> _tabs{};
+    StoreTab& Require(StoreTabType type) const;
+
+    std::array<StoreTab*, 3> _tabs{};
     engine::Button* _closeButton = nullptr;
-    StoreTabType _shown = StoreTabType::Gold;
 };
 
 } // namespace cardroom::economy

@@ -1,12 +1,9 @@
-#include "economy/EconomyComponents.h"
 #include "economy/notenough/NotEnoughPopupControllers.h"
-#include "economy/store/StoreController.h"
-#include "economy/store/StoreModel.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "lobby/hud/HudController.h"
 #include "lobby/screen/LobbyController.h"
-#include "unit/lobby/LobbyScreensFixture.h"
+#include "unit/economy/StoreFixture.h"
 
 namespace cardroom::economy::test {
 namespace {
@@ -15,14 +12,11 @@ using session::LocalizationLanguage;
 using ui::ViewType;
 
 // The lobby scene with the economy's bindings in place of the plain messages.
-class NotEnoughPopups_ : public lobby::test::LobbyScreensFixture {
+class NotEnoughPopups_ : public StoreFixture {
 protected:
     void OpenLobby(int gold = 1000, int silver = 100) {
-        app.Bind<StoreModel>().FromInstance(store).As<IStoreModel>();
-        InstallEconomyLobbyBindings(sceneContext);
-        Begin(3, gold, silver);
-        Open<lobby::HudController>();
-        Open<lobby::LobbyController>();
+        StoreFixture::OpenLobby(gold, silver);
+        FillStore();
     }
     void TapAt(glm::vec2 point) {
         backend.InjectTap(point);
@@ -35,8 +29,6 @@ protected:
     std::string AllowPlayRefusal(int message) {
         return R"({"event":21,"allowPlay":false,"roomType":"medium","message":)" + std::to_string(message) + "}";
     }
-
-    StoreModel store;
 };
 
 TEST_F(NotEnoughPopups_, EachPopUpOpensFromItsCause) {
@@ -129,7 +121,7 @@ TEST_F(NotEnoughPopups_, EachButtonAndEachPressOutsideDoesWhatItsPopUpSays) {
         EXPECT_EQ(store.IsStoreOpen().Value(), c.opensStore);
         EXPECT_EQ(store.ActiveTabType(), c.tab);
         if (c.opensStore) {
-            EXPECT_EQ(Find(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>()->ShownTab(), c.tab);
+            EXPECT_EQ(ShownTab(), c.tab);
             windows->Close(ViewType::Panel);
             RunFor(1.5);
             EXPECT_FALSE(store.IsStoreOpen().Value());
@@ -160,15 +152,15 @@ TEST_F(NotEnoughPopups_, AStoreTabChosenByThePlayerIsTheOneTheStoreOpensOn) {
     OpenLobby();
     windows->Open<StoreController>();
     RunFor(1.0);
-    Tap(ViewType::Panel, "StorePanel/Panel/Free");
+    Tap(ViewType::Panel, "StorePanel/Panel/Toggles/Free");
     EXPECT_EQ(store.ActiveTabType(), StoreTabType::Free);
     Tap(ViewType::Panel, "StorePanel/Panel/Close");
     RunFor(1.0);
     windows->Open<StoreController>();
     RunFor(1.0);
-    EXPECT_EQ(Find(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>()->ShownTab(), StoreTabType::Free);
-    EXPECT_TRUE(IsShown(ViewType::Panel, "StorePanel/Panel/Free/On"));
-    EXPECT_FALSE(IsShown(ViewType::Panel, "StorePanel/Panel/Golds/On"));
+    EXPECT_EQ(ShownTab(), StoreTabType::Free);
+    EXPECT_TRUE(IsShown(ViewType::Panel, "StorePanel/Panel/Toggles/Free/On"));
+    EXPECT_FALSE(IsShown(ViewType::Panel, "StorePanel/Panel/Toggles/Golds/On"));
 }
 
 TEST_F(NotEnoughPopups_, TheHudsStoreAndCurrenciesButtonsOpenTheStoreAndHomeClosesIt) {
@@ -189,7 +181,7 @@ TEST_F(NotEnoughPopups_, TheHudsStoreAndCurrenciesButtonsOpenTheStoreAndHomeClos
         EXPECT_FALSE(interactable("AddGold"));
         RunFor(1.0);
         ASSERT_TRUE(IsShown(ViewType::Panel, "StorePanel"));
-        EXPECT_EQ(Find(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>()->ShownTab(), c.tab);
+        EXPECT_EQ(ShownTab(), c.tab);
         EXPECT_TRUE(store.IsStoreOpen().Value());
         EXPECT_TRUE(interactable("Home"));
         Tap(ViewType::Hud, "Hud/Bar/Home");
