@@ -147,22 +147,25 @@ def free_item(item_type, title_key, text_key, button_key, icon_on, icon_off, ico
     children = [
         label("Title", title_key, rect((0.5, 1), (0, -56), (270, 44)), 30, CREAM),
         node("Icon", rect((0.5, 1), (0, -150), icon_size), [image("#FFFFFF", icon_on)]),
-        label("Text", text_key, rect((0.5, 0.5), (0, -30), (260, 56)), 22, MUTED, wrap=True),
     ]
+    if not with_timer:
+        children.append(label("Text", text_key, rect((0.5, 0.5), (0, -48), (260, 60)), 24, MUTED, wrap=True))
     refs = {"button": "Button", "icon": "Icon",
             "_values": {"availableIconSprite": icon_on, "notAvailableIconSprite": icon_off}}
     if with_timer:
         # What a watched video gives, as the server says.
-        children.append(node("Amount", rect((0.5, 0.5), (0, -84), (200, 44)), [], [
-            node("Icon", rect((0.5, 0.5), (-50, 0), (40, 40)), [image("#FFFFFF", "Hud/Gold")]),
-            node("Value", rect((0.5, 0.5), (30, 0), (120, 44)), [text("0", 36, GOLD, "MiddleLeft")]),
+        children.append(node("Amount", rect((0.5, 0.5), (0, -50), (220, 56)), [], [
+            node("Icon", rect((0.5, 0.5), (-62, 0), (48, 48)), [image("#FFFFFF", "Hud/Gold")]),
+            node("Value", rect((0.5, 0.5), (32, 0), (130, 56)), [text("0", 44, GOLD, "MiddleLeft")]),
         ]))
         refs["value"] = "Amount/Value"
     children.append(price_button(button_key))
     if with_timer:
-        children.append(node("Timer", rect((0.5, 0), (0, 44), (240, 84)), [image("#0B2A1EF2", raycast=True)], [
-            label("Next", "store.video.next_label", rect((0.5, 1), (0, -4), (230, 30)), 22, MUTED),
-            node("Time", rect((0.5, 0), (0, 6), (230, 46)), [text("00:00:00", 36, GOLD)]),
+        # Over the button while the video cools down: a pressed-out button that counts the time left.
+        children.append(node("Timer", rect((0.5, 0), (0, 44), (244, 88)),
+                             [image("#FFFFFF", "Popups/Button/Blue/Disabled", raycast=True)], [
+            label("Next", "store.video.next_label", rect((0.5, 1), (0, -22), (230, 28)), 22, "#3A4560"),
+            node("Time", rect((0.5, 0), (0, 30), (230, 44)), [text("00:00:00", 38, "#1C2A5C")]),
         ], active=False))
         refs.update({"timer": "Timer/Time", "timerContainer": "Timer"})
     component = "WatchStoreItemComponent" if item_type == "watch" else "WheelStoreItemComponent"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "economy/ads/VideoRewardPopupController.h"
 #include "economy/rewards/RewardType.h"
 #include "engine/runtime/FrameLoop.h"
 #include "log/Lumbermill.h"
@@ -258,14 +259,10 @@ void StoreController::OpenWheel() {
     });
 }
 
-void StoreController::OpenVideoRewardPopup() {
-    log::Lumbermill::LogError("The video's prizes wait for their pop-up");
-}
-
 void StoreController::OnUserEarnedReward() {
     _adsService.SendVideoViewedRequest(_lifetime.Guard([this](const std::vector<net::Prize>& prizes) {
-        _adsModel.SetReward(ShowablePrizes(prizes));
-        _windowManager.Close(ui::ViewType::Panel, [this] { OpenVideoRewardPopup(); });
+        _adsModel.SetReward(prizes);
+        _windowManager.Close(ui::ViewType::Panel, [this] { _windowManager.Open<VideoRewardPopupController>(); });
     }));
 }
 

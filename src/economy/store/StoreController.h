@@ -64,7 +64,6 @@ private:
     void CountPlaced();
     void AtNextEndOfFrame(std::function<void()> callback);
     void OnUserEarnedReward();
-    void OpenVideoRewardPopup();
     void OpenWheel();
     void ShowNow(ui::ViewCallback callback);
 

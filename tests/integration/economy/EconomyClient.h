@@ -143,7 +143,8 @@ public:
     }
     std::string HudGold() { return TextOf(Lobby(ui::ViewType::Hud, "Hud/Bar/Gold/Amount")); }
 
-    // The gold the server holds for the player, through the client's own profile request.
+    // The gold the server holds for the player, through the client's own profile request (the profile's gold
+    // stands at -1 until the answer, then at what it was: the HUD's counter moves meanwhile).
     std::optional<int> ServerGold() {
         auto& profile = App().Resolve<session::IProfileModel>();
         const int shown = profile.Gold().Value();

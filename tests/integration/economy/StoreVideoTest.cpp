@@ -26,6 +26,15 @@ std::string Language() {
     return value != nullptr && *value != '\0' ? value : "English";
 }
 
+// The HUD's way of writing an amount: groups of three digits.
+std::string FormatGold(int amount) {
+    std::string digits = std::to_string(amount);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), " ");
+    }
+    return digits;
+}
+
 TEST_F(EconomyAgainstTheLocalServer, ThePlayerOpensTheStoreWatchesTheVideoToItsEndAndTheServerGrantsItsPrize) {
     EconomyClient run(server, data.Path(), Screen());
     const std::string language = Language();
@@ -83,12 +92,43 @@ TEST_F(EconomyAgainstTheLocalServer, ThePlayerOpensTheStoreWatchesTheVideoToItsE
     EXPECT_TRUE(store.IsStoreOpen().Value()) << "nothing is granted before the player closes the advert";
     run.Screenshot(shot + "advert_done");
     ASSERT_TRUE(run.Tap(advert->Find("Backdrop/Close")));
+    EXPECT_FALSE(advert->ActiveSelf());
 
-    // The server's prize: the store closes and the prize is the server's.
-    ASSERT_TRUE(run.RunUntil([&] { return !store.IsStoreOpen().Value(); })) << server.Log();
+    // The server's prize in its pop-up; the claim flies it to the HUD, whose counter ends on the server's
+    // balance.
+    ASSERT_TRUE(run.RunUntil([&] { return run.Lobby(ViewType::Popup, "RewardPopup/Claim") != nullptr; }))
+        << server.Log();
+    EXPECT_FALSE(store.IsStoreOpen().Value()) << "the store closed for the pop-up";
+    run.RunFor(3.0);
+    EXPECT_EQ(run.TextOf(run.Lobby(ViewType::Popup, "RewardPopup/Rewards/Gold/Value")), "300");
+    EXPECT_EQ(run.Lobby(ViewType::Popup, "RewardPopup/Rewards/Silver"), nullptr);
+    run.Screenshot(shot + "video_reward");
+    EXPECT_EQ(profile.Gold().Value(), goldBefore) << "nothing reaches the HUD before the claim";
+    ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Popup, "RewardPopup/Claim")));
+    run.RunFor(0.6);
+    const int midway = profile.Gold().Value();
+    EXPECT_GT(midway, goldBefore);
+    EXPECT_LT(midway, goldBefore + 300) << "the counter counts up while the particles fly";
+    run.Screenshot(shot + "video_reward_flight");
+    ASSERT_TRUE(run.RunUntil([&] { return run.Lobby(ViewType::Popup, "RewardPopup") == nullptr; }));
+    run.RunFor(1.0);
+    const std::string hudGold = run.HudGold();
     const std::optional<int> serverGold = run.ServerGold();
     ASSERT_TRUE(serverGold.has_value());
     EXPECT_EQ(*serverGold, goldBefore + 300) << "the server granted the video's gold once";
+    EXPECT_EQ(profile.Gold().Value(), *serverGold);
+    EXPECT_EQ(hudGold, FormatGold(*serverGold)) << "the HUD's counter shows the server's balance";
+    run.RunFor(1.0);
+
+    // The claim asked for the cooldown: the watch item counts it down at the next opening.
+    ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Hud, "Hud/Bar/Store")));
+    ASSERT_TRUE(run.RunUntil([&] { return store.IsStoreOpen().Value(); }));
+    run.RunFor(1.5);
+    EXPECT_EQ(store.ActiveTabType(), StoreTabType::Free) << "the store opens on the tab chosen last";
+    EXPECT_FALSE(watch->IsInteractable());
+    const std::string left = run.TextOf(watch->GetNode().Find("Timer/Time"));
+    EXPECT_TRUE(left == "00:04:59" || left == "00:05:00" || left == "00:04:58") << left;
+    run.Screenshot(shot + "store_free_cooldown");
 }
 
 } // namespace
