@@ -261,6 +261,13 @@ void StoreController::OpenWheel() {
 
 void StoreController::OnUserEarnedReward() {
     _adsService.SendVideoViewedRequest(_lifetime.Guard([this](const std::vector<net::Prize>& prizes) {
+        if (ShowablePrizes(prizes).empty()) {
+            // A grant with nothing to show opens no pop-up: the store stays, and the watch item learns its
+            // state from the server at the next opening.
+            log::Lumbermill::LogError("The watched video's answer holds no prize to show");
+            _adsService.CheckForVideoAdAvailability();
+            return;
+        }
         _adsModel.SetReward(prizes);
         _windowManager.Close(ui::ViewType::Panel, [this] { _windowManager.Open<VideoRewardPopupController>(); });
     }));

@@ -10,6 +10,8 @@
 #include "economy/store/StoreModel.h"
 #include "economy/store/StorePanel.h"
 #include "economy/store/StoreService.h"
+#include "lobby/hud/HudController.h"
+#include "lobby/screen/LobbyController.h"
 #include "shell/AssetManager.h"
 #include "unit/lobby/LobbyScreensFixture.h"
 
