@@ -196,6 +196,10 @@ def house_advert():
         label("Hint", "ads.advert.reward_in", rect((0.5, 0.5), (0, 30), (160, 30)), 20, MUTED),
         node("Seconds", rect((0.5, 0.5), (0, -12), (160, 60)), [text("15", 52, CREAM)]),
     ])
+    # The video's progress along the bottom edge.
+    progress = node("Progress", rect((0, 0), (0, 0), (0, 10), pivot=(0, 0), anchor_max=(1, 0)), [image("#00000080")], [
+        node("Fill", stretch(), [image(GOLD)]),
+    ])
     earned = node("Earned", rect((0.5, 0), (0, 70), (1200, 80)), [image("#0B2A1EE6")],
                   [label("Label", "ads.advert.earned", stretch(6), 38, GOLD)], active=False)
     close = node("Close", rect((1, 1), (-90, -90), (110, 110)), [image("#FFFFFF", "Popups/Close", raycast=True),
@@ -205,8 +209,10 @@ def house_advert():
                 [{"type": "Canvas", "values": {"sortingOrder": 100}}, {"type": "GraphicRaycaster"},
                  {"type": "HouseAdvert", "values": {"duration": 15},
                   "refs": {"countdown": "Backdrop/Countdown/Seconds", "countdownGroup": "Backdrop/Countdown",
-                           "closeButton": "Backdrop/Close", "earned": "Backdrop/Earned"}}],
-                [node("Backdrop", stretch(), [image("#10412BFF", raycast=True)], [poster, countdown, earned, close])],
+                           "closeButton": "Backdrop/Close", "earned": "Backdrop/Earned",
+                           "progress": "Backdrop/Progress/Fill"}}],
+                [node("Backdrop", stretch(), [image("#10412BFF", raycast=True)],
+                      [poster, progress, countdown, earned, close])],
                 active=False)
 
 

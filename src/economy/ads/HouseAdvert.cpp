@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/canvas/Button.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/runtime/TimerScheduler.h"
 #include "engine/scenegraph/Node.h"
@@ -13,6 +14,7 @@ namespace cardroom::economy {
 
 HouseAdvert::~HouseAdvert() {
     _timer.Dispose();
+    _filling.Kill();
 }
 
 void HouseAdvert::Configure(engine::ComponentBuildContext& context) {
@@ -22,6 +24,9 @@ void HouseAdvert::Configure(engine::ComponentBuildContext& context) {
         _countdownGroup = later.OptionalRef("countdownGroup");
         _closeButton = later.OptionalRefComponent<engine::Button>("closeButton");
         _earned = later.OptionalRef("earned");
+        if (engine::Node* progress = later.OptionalRef("progress")) {
+            _progress = &engine::RectTransform::Of(*progress);
+        }
     });
 }
 
@@ -57,6 +62,15 @@ void HouseAdvert::Play(engine::TimerScheduler& timers, std::function<void()> onC
     }
     ShowCountdown();
     GetNode().SetActive(true);
+    if (_progress != nullptr) {
+        // The bar's right edge moves from its left edge to the screen's right edge, at every aspect.
+        _filling.Kill();
+        engine::RectTransform* bar = _progress;
+        bar->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+        _filling = engine::Tween::Value(0.0f, 1.0f, static_cast<float>(_duration), [bar](float share) {
+                       bar->SetAnchors({0.0f, 0.0f}, {share, 1.0f});
+                   }).SetEase(engine::Ease::Linear);
+    }
     _timer = timers.Every(std::chrono::seconds(1), [this](int) { Tick(); }, _duration);
 }
 

@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "engine/reactive/Subscription.h"
+#include "engine/tween/Tween.h"
 #include "ui/Behaviour.h"
 
 namespace cardroom::engine {
 class Button;
 class Node;
+class RectTransform;
 class Text;
 class TimerScheduler;
 } // namespace cardroom::engine
@@ -17,7 +19,8 @@ namespace cardroom::economy {
 // The full-screen advert of the game itself that the desktop shows as a rewarded video: its own canvas over
 // every layer, a countdown of "duration" seconds (reference "countdown", a text; its group "countdownGroup")
 // that cannot be skipped, and, once the countdown has run out, the close button (reference "closeButton")
-// and the reward line (reference "earned").
+// and the reward line (reference "earned"). A bar (reference "progress", anchored at its left) fills over the
+// countdown.
 class HouseAdvert : public ui::Behaviour {
 public:
     ~HouseAdvert() override;
@@ -47,6 +50,8 @@ private:
     engine::Node* _countdownGroup = nullptr;
     engine::Button* _closeButton = nullptr;
     engine::Node* _earned = nullptr;
+    engine::RectTransform* _progress = nullptr;
+    engine::Tween _filling;
     std::function<void()> _onCompleted;
     std::function<void()> _onClosed;
     engine::Subscription _timer;
