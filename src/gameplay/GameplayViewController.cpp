@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/InputSystem.h"
 #include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/TimerScheduler.h"
@@ -113,6 +114,16 @@ void GameplayViewController::OnInitialize() {
     _viewSubscriptions += ui::Listen(options.OnSmileysButtonClick, [this] { OnSmileysClick(); });
     _viewSubscriptions += ui::Listen(options.OnInfoButtonClick, [this] { OnInfoClick(); });
     _viewSubscriptions += ui::Listen(CardView::OnClick, [this](ICardView& card) { OnCardClick(card); });
+    engine::World& world = _s.container.Resolve<engine::World>();
+    _viewSubscriptions += ui::Listen(world.Input().OnKeyDown, [this](engine::Key key) { OnKey(key); });
+    // The cards of the world are laid out for a screen shape (the canvas follows the window by itself).
+    _screenSize = world.ScreenSize();
+    _viewSubscriptions += _s.container.Resolve<engine::FrameLoop>().OnUpdate([this, &world](float) {
+        if (world.ScreenSize() != _screenSize) {
+            _screenSize = world.ScreenSize();
+            OnScreenResized();
+        }
+    });
     HidePassAndTake();
 
     if (!_mainPlayer) {
@@ -237,6 +248,13 @@ void GameplayViewController::OnCardPoolInitialized() {
     _bitaController->Initialize(_view->BitaView());
     _handController = HandController::Create(_s.container, *_deckViewController);
     _handController->Initialize();
+}
+
+void GameplayViewController::OnScreenResized() {
+    _s.table.OnScreenResized();
+    if (_handController) {
+        _handController->OnScreenResized();
+    }
 }
 
 void GameplayViewController::OnUsersInfo() {
@@ -565,7 +583,24 @@ void GameplayViewController::OnReconnectState() {
     _pending += _s.timers.AfterFrames(ReconnectDelayFrames, [this] { CloseCurrentPopup(_s.windows); });
 }
 
+void GameplayViewController::OnKey(engine::Key key) {
+    if (key == engine::Key::Escape) {
+        OnEscapeKey();
+    } else if (key == TAKE_KEY) {
+        OnTakeKey();
+    } else if (key == PASS_KEY) {
+        OnPassKey();
+    }
+}
+
+bool GameplayViewController::IsScreenOnTop() const {
+    return !_leaving && !IsViewOpen(_s.windows, ui::ViewType::Popup) && !IsViewOpen(_s.windows, ui::ViewType::Panel);
+}
+
 void GameplayViewController::OnEscapeKey() {
+    if (_leaving) {
+        return;
+    }
     if (IsViewOpen(_s.windows, ui::ViewType::Panel)) {
         _s.windows.Close(ui::ViewType::Panel);
         return;
@@ -574,26 +609,28 @@ void GameplayViewController::OnEscapeKey() {
         _view->OptionsView().Hide();
         return;
     }
-    if (IsViewOpen(_s.windows, ui::ViewType::Popup)) {
-        // The loading, result and replay pop-ups lead the match on; only the leave choice is dismissed.
-        if (dynamic_cast<StayOrLeavePopupController*>(OpenControllerOf(_s.windows, ui::ViewType::Popup))) {
+    if (ui::IViewController* popup = OpenControllerOf(_s.windows, ui::ViewType::Popup)) {
+        // The loading, result and replay pop-ups lead the match on (each has its own way out); the leave
+        // choice, the settings and the profile are dismissed.
+        const bool leadsTheMatch = dynamic_cast<GameplayLoadingPopupController*>(popup) != nullptr ||
+                                   dynamic_cast<ResultPopupController*>(popup) != nullptr ||
+                                   dynamic_cast<ReplayPopupController*>(popup) != nullptr;
+        if (!leadsTheMatch) {
             _s.windows.Close(ui::ViewType::Popup);
         }
         return;
     }
-    if (!_leaving) {
-        _s.windows.Open<StayOrLeavePopupController>();
-    }
+    _s.windows.Open<StayOrLeavePopupController>();
 }
 
 void GameplayViewController::OnTakeKey() {
-    if (_view->IsTakeButtonActive()) {
+    if (IsScreenOnTop() && _view->IsTakeButtonActive()) {
         OnTakeClick();
     }
 }
 
 void GameplayViewController::OnPassKey() {
-    if (_view->IsPassButtonActive()) {
+    if (IsScreenOnTop() && _view->IsPassButtonActive()) {
         OnPassClick();
     }
 }

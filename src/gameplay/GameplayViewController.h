@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/di/Context.h"
+#include "engine/input/Key.h"
 #include "engine/reactive/Subscription.h"
 #include "gameplay/GameplayScreen.h"
 #include "match/records/PlayedCardType.h"
 #include "ui/BaseViewController.h"
 #include "ui/IWindowManager.h"
+
+#include <glm/vec2.hpp>
 
 #include <memory>
 #include <optional>
@@ -61,6 +64,10 @@ public:
     // Frames between a return from the background and the reconnect greeting, and between the reconnect
     // state and the loading pop-up's close.
     static constexpr int ReconnectDelayFrames = 3;
+    // The keys of the take and pass buttons (their captions, "gameplay.key_take" and "gameplay.key_pass",
+    // are drawn on the buttons).
+    static constexpr engine::Key TAKE_KEY = engine::KeyOf('T');
+    static constexpr engine::Key PASS_KEY = engine::Key::Space;
 
     struct Services {
         match::IGameplayModel& model;
@@ -104,8 +111,10 @@ public:
     void SendCardPlayMessage(std::optional<std::string> cardCode, std::optional<std::string> target,
                              match::PlayedCardType type);
 
-    // The desktop's keys: Esc closes the pop-up on top or, with none, offers to leave the table (the options
-    // panel); the take and pass keys press their buttons while those are shown.
+    // The desktop's keys, from the engine's input: Esc closes the panel, the options or the pop-up on top
+    // (not the loading, result and replay pop-ups, which lead the match on) or, with none, opens the leave
+    // choice; the take and pass keys press their buttons while those are shown and nothing covers the screen.
+    void OnKey(engine::Key key);
     void OnEscapeKey();
     void OnTakeKey();
     void OnPassKey();
@@ -154,6 +163,8 @@ private:
     void ClearSelection();
     void HidePassAndTake();
     bool IsPlayersAttack() const;
+    bool IsScreenOnTop() const;
+    void OnScreenResized();
     void LeaveToLobby();
 
     Services _s;
@@ -165,6 +176,7 @@ private:
     bool _resultPopupIsShown = false;
     bool _leaving = false;
     ICardView* _selectedCard = nullptr;
+    glm::vec2 _screenSize{0.0f};
     engine::DisposableGroup _viewSubscriptions;
     engine::DisposableGroup _subscriptions;
     engine::DisposableGroup _pending;

@@ -104,7 +104,8 @@ def seat(name, secondary, anchor, pos, avatar):
                 node("Text", rect(pos=(0, -46), size=(176, 40)), [ltext("seat.left", 24, "#C8C8C8")])],
                  active=False),
         ]
-    bubble_pos = (0, 170) if not secondary or anchor[1] < 1 else (0, -200)
+    # Beside the seat, never over its name plate: above the player's own seat, to the right of the top one.
+    bubble_pos = (0, 170) if not secondary or anchor[1] < 1 else (270, 40)
     if secondary and anchor[0] == 1:
         bubble_pos = (-250, 90)
     elif secondary and anchor[0] == 0:
@@ -147,7 +148,9 @@ def embedded(template, name, r):
 
 
 def gameplay_screen():
-    options = embedded("OptionsView", "Options", rect(anchor=(0, 0), pos=(160, 160), size=(480, 480)))
+    # The player's seat stands high enough in its corner for its name plate to show whole.
+    main_seat_pos = (160, 196)
+    options = embedded("OptionsView", "Options", rect(anchor=(0, 0), pos=main_seat_pos, size=(480, 480)))
     key_caption = lambda key: node("Key", rect(anchor=(1, 1), pos=(-30, -18), size=(150, 30)),
                                    [ltext(key, 20, "#E8D9A8", "MiddleRight")])
     children = [
@@ -166,7 +169,7 @@ def gameplay_screen():
         seat("Player1", True, (0, 0.5), (140, 150), "Seats/Avatar/2"),
         seat("Player2", True, (0.5, 1), (0, -150), "Seats/Avatar/4"),
         seat("Player3", True, (1, 0.5), (-140, 150), "Seats/Avatar/6"),
-        seat("MainPlayer", False, (0, 0), (160, 160), "Seats/Avatar/0"),
+        seat("MainPlayer", False, (0, 0), main_seat_pos, "Seats/Avatar/0"),
         button("Pass", rect(anchor=(1, 0), pos=(-220, 270), size=(300, 100)), "gameplay.pass", BUTTON, 40,
                [key_caption("gameplay.key_pass")]),
         button("Take", rect(anchor=(1, 0), pos=(-220, 270), size=(300, 100)), "gameplay.take", BUTTON_RED, 40,

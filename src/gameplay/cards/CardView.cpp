@@ -1,6 +1,7 @@
 #include "gameplay/cards/CardView.h"
 
 #include "log/Lumbermill.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scenegraph/BoxCollider2D.h"
 #include "engine/scenegraph/Node.h"
@@ -211,6 +212,40 @@ void CardView::OnCreated() {
             OnClick.Invoke(*this);
         }
     });
+    _pointerEvents->Enter.AddListener([this](const engine::PointerEventData& data) {
+        if (data.pointerId == engine::InputSystem::kMousePointer && _placement == CardPlacement::InHand &&
+            IsColliderEnabled() && GetNode().ActiveInHierarchy()) {
+            SetHoverRaised(true);
+        }
+    });
+    _pointerEvents->Exit.AddListener([this](const engine::PointerEventData&) { SetHoverRaised(false); });
+    if (_renderer != nullptr) {
+        _faceRest = _renderer->GetNode().LocalPosition();
+    }
+    if (_backRenderer != nullptr) {
+        _backRest = _backRenderer->GetNode().LocalPosition();
+    }
+}
+
+void CardView::SetHoverRaised(bool raised) {
+    if (_hoverRaised == raised) {
+        return;
+    }
+    _hoverRaised = raised;
+    Keep(Hover, engine::Tween::To([this] { return _hoverLift; }, [this](float lift) { SetHoverLift(lift); },
+                                  raised ? 1.0f : 0.0f, HOVER_DURATION)
+                    .SetEase(engine::Ease::OutQuad));
+}
+
+void CardView::SetHoverLift(float lift) {
+    _hoverLift = lift;
+    const glm::vec3 up(0.0f, HOVER_RISE * lift, 0.0f);
+    if (_renderer != nullptr && &_renderer->GetNode() != &GetNode()) {
+        _renderer->GetNode().SetLocalPosition(_faceRest + up);
+    }
+    if (_backRenderer != nullptr && &_backRenderer->GetNode() != &GetNode()) {
+        _backRenderer->GetNode().SetLocalPosition(_backRest + up);
+    }
 }
 
 bool CardView::IsColliderEnabled() const {
@@ -260,6 +295,9 @@ void CardView::SetColliderEnabled(bool isEnabled) {
     if (_collider != nullptr) {
         _collider->SetEnabled(isEnabled);
     }
+    if (!isEnabled) {
+        SetHoverRaised(false);
+    }
 }
 
 void CardView::SetBackSpriteEnabled(bool isEnabled) {
@@ -273,6 +311,7 @@ void CardView::Show() {
 }
 
 void CardView::Hide() {
+    SetHoverRaised(false);
     if (_cardType == gameplay::CardType::Regular) {
         SetBackSpriteEnabled(true);
     }
@@ -359,6 +398,9 @@ bool CardView::GoToPlacement(CardPlacement toPlacement, const glm::vec3& positio
     }
     _animationSequence = sequence;
     _placement = toPlacement;
+    if (toPlacement != CardPlacement::InHand) {
+        SetHoverRaised(false);
+    }
     return true;
 }
 
@@ -378,6 +420,8 @@ void CardView::Reset(engine::Node* parent) {
         _wobbleAnimation.StopWobble();
     }
     KillFreeTweens();
+    _hoverRaised = false;
+    SetHoverLift(0.0f);
     engine::Node& node = GetNode();
     node.SetLocalScale(glm::vec3(0.0f));
     node.SetParent(parent, true);

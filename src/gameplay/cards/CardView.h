@@ -69,6 +69,13 @@ public:
     bool GoToPlacement(CardPlacement toPlacement, const glm::vec3& position, const glm::vec3& rotation,
                        const glm::vec3& scale, float delay, CardMovementCallback onComplete) override;
 
+    // A playable hand card under the mouse rises a little along its own up direction (its pictures move; the
+    // collider stays, so the card does not slip from under the pointer). Lowered again when the pointer leaves,
+    // when the card stops being tappable, leaves the hand or is reset.
+    static constexpr float HOVER_RISE = 0.25f;
+    static constexpr float HOVER_DURATION = 0.08f;
+    bool IsHoverRaised() const { return _hoverRaised; }
+
     engine::Sequence Wobble() override;
     void StopWobble() override;
     void Reset(engine::Node* parent) override;
@@ -93,9 +100,11 @@ private:
     const CardTransitionAnimationData* FindTransition(CardPlacement from, CardPlacement to) const;
     // The tweens of the card outside its placement movement, one per value they move: a new one replaces (kills,
     // without its completion) the one running on the same value, and Reset and destruction end them all.
-    enum Channel { WorldPosition, LocalPosition, Scale, Rotation, ChannelCount };
+    enum Channel { WorldPosition, LocalPosition, Scale, Rotation, Hover, ChannelCount };
     engine::Tween Keep(Channel channel, engine::Tween tween);
     void KillFreeTweens();
+    void SetHoverRaised(bool raised);
+    void SetHoverLift(float lift);
 
     engine::SpriteRenderer* _renderer = nullptr;
     engine::SpriteRenderer* _backRenderer = nullptr;
@@ -109,6 +118,10 @@ private:
     gameplay::CardType _cardType = gameplay::CardType::Regular;
     CardPlacement _placement = CardPlacement::InDeck;
     std::function<void()> _onDestroyed;
+    bool _hoverRaised = false;
+    float _hoverLift = 0.0f;
+    glm::vec3 _faceRest{0.0f};
+    glm::vec3 _backRest{0.0f};
 };
 
 } // namespace cardroom::gameplay

@@ -4,6 +4,7 @@
 #include "engine/scenemanager/Scene.h"
 #include "gameplay/cards/ICardView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/trigonometric.hpp>
@@ -15,8 +16,7 @@ namespace {
 // The fitting step when the frame gives none (the first frame, a stepped test clock at rest): one 60th of a
 // degree, as at 60 frames per second.
 constexpr float FALLBACK_FRAME_SECONDS = 1.0f / 60.0f;
-// The outermost card keeps this far inside the screen's right edge (world units).
-constexpr float SCREEN_MARGIN = 2.0f;
+
 
 } // namespace
 
@@ -31,7 +31,7 @@ HandCardsContainer::~HandCardsContainer() = default;
 
 float HandCardsContainer::FitStepAngle(int count, float frameSeconds) const {
     const float decrement = frameSeconds > 0.0f ? frameSeconds : FALLBACK_FRAME_SECONDS;
-    const float limit = _screenSizeInWorldCoordinates.x - SCREEN_MARGIN;
+    const float limit = _screenSizeInWorldCoordinates.x - 0.5f * (LEFT_MARGIN + RIGHT_MARGIN);
     float step = _configuration.stepAngle;
     auto half = [&] { return step * static_cast<float>(count - 1) * 0.5f; };
     // Lowering the step by a positive amount reaches 0 in a bounded number of rounds; at 0 every card stands at
@@ -42,11 +42,19 @@ float HandCardsContainer::FitStepAngle(int count, float frameSeconds) const {
     return step > 0.0f ? step : 0.0f;
 }
 
+float HandCardsContainer::CentreOffset(float halfWidth) const {
+    const float screenHalf = _screenSizeInWorldCoordinates.x;
+    const float needed = halfWidth - (screenHalf - LEFT_MARGIN);
+    const float room = (screenHalf - RIGHT_MARGIN) - halfWidth;
+    return std::max(0.0f, std::min(needed, room));
+}
+
 std::vector<HandSlot> HandCardsContainer::Slots(int count, float stepAngle) const {
     std::vector<HandSlot> slots;
     slots.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     const float half = stepAngle * static_cast<float>(count - 1) * 0.5f;
-    const glm::vec3& centre = _configuration.containerPosition;
+    glm::vec3 centre = _configuration.containerPosition;
+    centre.x += CentreOffset(_configuration.containerRadius * std::sin(glm::radians(half)));
     const float radius = _configuration.containerRadius;
     for (int i = 0; i < count; ++i) {
         HandSlot slot;

@@ -32,11 +32,22 @@ public:
     HandCardsContainer(const HandCardsContainer&) = delete;
     HandCardsContainer& operator=(const HandCardsContainer&) = delete;
 
+    // How far the outermost cards' centres keep inside the screen's edges (world units). On the left the
+    // player's own seat stands in the corner: it reaches 3 units in from the edge while it is enlarged for the
+    // player's turn, and a hand card is about 1 unit wide each side of its centre.
+    static constexpr float LEFT_MARGIN = 4.1f;
+    static constexpr float RIGHT_MARGIN = 2.0f;
+
     // The step between neighbouring cards for a hand of `count` cards: stepAngle, lowered by `frameSeconds`
-    // (taken as degrees) until the outermost card lies at most 2 units inside the screen's right edge.
+    // (taken as degrees) until the fan fits between the margins: its half-width at most the screen's
+    // half-width less the mean of the two margins.
     float FitStepAngle(int count, float frameSeconds) const;
-    // The places of a hand of `count` cards, left to right, with the given step.
+    // The places of a hand of `count` cards, left to right, with the given step. The fan stands in the middle
+    // of the screen while it clears the player's seat, and slides right (never past the right margin) as far
+    // as a wider fan needs.
     std::vector<HandSlot> Slots(int count, float stepAngle) const;
+    // That slide for a fan whose outermost centres lie `halfWidth` from its middle.
+    float CentreOffset(float halfWidth) const;
 
     // Lays the cards out in this order, each sent to its place (a card still in the deck turns face up when it
     // arrives), each drawn over its left neighbour.
@@ -47,6 +58,8 @@ public:
     engine::Node& Transform() const { return *_transform; }
     const HandConfiguration& Configuration() const { return _configuration; }
     glm::vec3 ScreenSizeInWorldCoordinates() const { return _screenSizeInWorldCoordinates; }
+    // The screen's top-right corner in world units, after the window changed its size.
+    void SetScreenSizeInWorldCoordinates(glm::vec3 screenTopRight) { _screenSizeInWorldCoordinates = screenTopRight; }
 
 private:
     static void Reveal(ICardView& cardView, const HandConfiguration& configuration);

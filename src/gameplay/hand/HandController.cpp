@@ -44,17 +44,7 @@ void HandController::Initialize() {
         return;
     }
     _config = HandConfiguration::Read(config::Load(_resources, CONFIG_PATH));
-    engine::World& world = _scene.GetWorld();
-    glm::vec3 topRight{0.0f};
-    if (engine::Camera* camera = world.MainCamera()) {
-        topRight = camera->ScreenToWorldPoint(world.ScreenSize());
-    } else {
-        // Without a camera, the engine's default view: 5.4 units up from the centre, as wide as the screen.
-        const glm::vec2 size = world.ScreenSize();
-        const float halfHeight = engine::Camera::kDefaultOrthographicSize;
-        topRight = {size.y > 0.0f ? halfHeight * size.x / size.y : halfHeight, halfHeight, 0.0f};
-    }
-    _container = std::make_unique<HandCardsContainer>(_scene, _config, topRight);
+    _container = std::make_unique<HandCardsContainer>(_scene, _config, ScreenTopRight());
 
     _subscriptions += _model.CardData().ObserveOnMainThread().Subscribe(
         [this](const match::UserCardDataPtr& hand) {
@@ -79,6 +69,27 @@ void HandController::Initialize() {
             _currentCards.clear();
         }
     });
+}
+
+glm::vec3 HandController::ScreenTopRight() const {
+    engine::World& world = _scene.GetWorld();
+    if (engine::Camera* camera = world.MainCamera()) {
+        return camera->ScreenToWorldPoint(world.ScreenSize());
+    }
+    // Without a camera, the engine's default view: 5.4 units up from the centre, as wide as the screen.
+    const glm::vec2 size = world.ScreenSize();
+    const float halfHeight = engine::Camera::kDefaultOrthographicSize;
+    return {size.y > 0.0f ? halfHeight * size.x / size.y : halfHeight, halfHeight, 0.0f};
+}
+
+void HandController::OnScreenResized() {
+    if (!_container) {
+        return;
+    }
+    _container->SetScreenSizeInWorldCoordinates(ScreenTopRight());
+    if (!_currentCards.empty() && !_cardPool.IsReleased()) {
+        _container->PlaceCards(_currentCards, _frameLoop.DeltaTime());
+    }
 }
 
 void HandController::Dispose() {

@@ -53,6 +53,8 @@ public:
     void UnHighlightCard(ICardView& cardView);
     // Every hand card back to the normal look and untappable (its scale is kept).
     void ResetCards();
+    // The window changed its size: the fan is fitted to the new width and laid out again.
+    void OnScreenResized();
 
     // For tests and tools: the hand in display order, left to right.
     const std::vector<ICardView*>& CurrentCards() const { return _currentCards; }
@@ -62,6 +64,7 @@ private:
     void OnCardData(const std::shared_ptr<const match::UserCardData>& hand);
     void OnValidCards(const std::shared_ptr<const std::vector<match::ValidCardData>>& validCards);
     void OnGameEnd();
+    glm::vec3 ScreenTopRight() const;
 
     DeckViewController& _deckViewController;
     match::IGameplayModel& _model;

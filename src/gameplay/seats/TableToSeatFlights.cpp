@@ -3,6 +3,7 @@
 #include "engine/scenegraph/Node.h"
 #include "gameplay/cards/ICardPool.h"
 #include "gameplay/cards/ICardView.h"
+#include "gameplay/cards/ScenePoint.h"
 #include "gameplay/cards/TurnDataCardPair.h"
 
 namespace cardroom::gameplay {
@@ -21,9 +22,9 @@ void TableToSeatFlights::FlyTableTo(engine::Node& seat) {
         card->SetBackSpriteEnabled(true);
         card->GoToPlacement(CardPlacement::CenterOfTable, glm::vec3(0.0f), glm::vec3(0.0f),
                             card->Transform().LocalScale(), [seatNode](ICardView& arrived) {
-                                glm::vec3 target = seatNode->Position();
-                                target.z = 0.0f;
-                                arrived.GoToPlacement(CardPlacement::InOpponentsHand, target,
+                                // The seat is a node of the screen's canvas: where it is seen on the table,
+                                // read when the card arrives (the window may have been resized meanwhile).
+                                arrived.GoToPlacement(CardPlacement::InOpponentsHand, ScenePoint(*seatNode),
                                                       arrived.Transform().EulerAngles(), glm::vec3(0.0f));
                             });
     };

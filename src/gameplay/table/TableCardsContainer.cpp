@@ -38,6 +38,19 @@ void TableCardsContainer::MoveCards(TableAnimation animation) {
     }
 }
 
+void TableCardsContainer::SetConfiguration(const TableCardsConfiguration& configuration) {
+    _configuration = configuration;
+    for (int i = 0; i < AttackCardsCount(); ++i) {
+        ICardView& card = *_attackCards[static_cast<std::size_t>(i)];
+        if (card.IsColliderEnabled()) {
+            PlaceCard(card, i, TableAnimation::Immediate);
+            card.Transform().SetLocalScale(_configuration._cardHighlightedScale);
+        } else {
+            PlaceCard(card, i, TableAnimation::Animate);
+        }
+    }
+}
+
 void TableCardsContainer::AddAttackCard(ICardView& attackCard, TableAnimation animation) {
     _attackCards.push_back(&attackCard);
     attackCard.Transform().SetParent(_containerTransform, true);

@@ -38,6 +38,9 @@ public:
     ICardView& GetAttackCardAtIndex(int index) const { return *_attackCards.at(static_cast<std::size_t>(index)); }
     // The index of the first swap slot in the row, or -1.
     int GetFirstSwapCardIndex() const;
+    // A configuration for another screen shape: the row is laid out again with it. Raised targets keep their
+    // raised scale and stand at once; the other cards move to their new places.
+    void SetConfiguration(const TableCardsConfiguration& configuration);
     // Forgets the row; the cards themselves are not touched.
     void Clear() { _attackCards.clear(); }
 

@@ -208,6 +208,28 @@ void TableController::UnHighlightTargetCards() {
     }
 }
 
+void TableController::OnScreenResized() {
+    if (!_container || _cardPool.IsReleased()) {
+        return;
+    }
+    _settings.Initialize(_scene.GetWorld().ScreenSize());
+    _container->SetConfiguration(_settings.Configuration());
+    // Defence cards lie on their attack cards, offset in the attack card's space.
+    if (const match::TurnDataPtr table = _model.TurnData().Value()) {
+        for (const match::TurnDataCard& entry : *table) {
+            if (entry.defendedBy.empty()) {
+                continue;
+            }
+            ICardView& defence = _cardPool.GetCardWithCode(entry.defendedBy);
+            ICardView& attack = _cardPool.GetCardWithCode(entry.card);
+            if (defence.Placement() == CardPlacement::OnTable && defence.Transform().Parent() == &attack.Transform()) {
+                defence.GoToPlacement(CardPlacement::OnTable, _container->Configuration()._defenceCardOffset,
+                                      _container->Configuration()._cardRotation, glm::vec3(1.0f));
+            }
+        }
+    }
+}
+
 void TableController::RemoveSwapCards() {
     _container->RemoveSwapCards();
 }

@@ -59,6 +59,8 @@ public:
     void UnHighlightTargetCards();
     // Takes every swap slot off the table.
     void RemoveSwapCards();
+    // The window changed its size: the table's distances follow the new shape and the cards are laid again.
+    void OnScreenResized();
 
     // For tests and tools.
     const TableSettings& Settings() const { return _settings; }

@@ -62,12 +62,17 @@ TEST(HandLayoutTest, EveryHandFitsItsScreenAndTheFittingStopsAtTheFirstStepThatF
             const float step = hand.FitStepAngle(count, frame);
             const float half = step * (count - 1) * 0.5f;
             const float reach = shipped.containerRadius * std::sin(glm::radians(half));
-            EXPECT_LE(reach, right - 2.0f + 1e-4f);
+            const float limit = right - 0.5f * (HandCardsContainer::LEFT_MARGIN + HandCardsContainer::RIGHT_MARGIN);
+            EXPECT_LE(reach, limit + 1e-4f);
             if (step < shipped.stepAngle) {
                 const float wider = (step + frame) * (count - 1) * 0.5f;
-                EXPECT_GT(shipped.containerRadius * std::sin(glm::radians(wider)), right - 2.0f) << "stopped late";
+                EXPECT_GT(shipped.containerRadius * std::sin(glm::radians(wider)), limit) << "stopped late";
             }
             const auto slots = hand.Slots(count, step);
+            // The player's seat in the bottom-left corner stays clear of the leftmost card's centre, and the
+            // rightmost keeps its margin.
+            EXPECT_GE(slots.front().position.x, -right + HandCardsContainer::LEFT_MARGIN - 1e-3f);
+            EXPECT_LE(slots.back().position.x, right - HandCardsContainer::RIGHT_MARGIN + 1e-3f);
             for (const auto& slot : slots) {
                 EXPECT_LE(std::abs(slot.position.x) + HalfExtent(shipped.cardsEndScale.x, slot.tilt), right);
                 // The card's corner index (its top 0.9 units) is on the screen, and more than half the card.
@@ -76,9 +81,9 @@ TEST(HandLayoutTest, EveryHandFitsItsScreenAndTheFittingStopsAtTheFirstStepThatF
                 EXPECT_LT(top, -2.0f) << "the hand reaches into the table";
             }
             // Each card shows a strip of itself left of its right neighbour, wide enough for its corner index
-            // (the widest, "10", ends 0.47 units from the face's left edge at scale 1): up to 30 cards on wide
-            // screens, up to 24 at 4:3.
-            if (count > 1 && count <= (screen.x / screen.y > 1.7f ? 30 : 24)) {
+            // (the widest, "10", ends 0.47 units from the face's left edge at scale 1): up to 24 cards on wide
+            // screens, up to 20 at 4:3 (the player's seat takes the bottom-left corner).
+            if (count > 1 && count <= (screen.x / screen.y > 1.7f ? 24 : 20)) {
                 const float strip = slots[1].position.x - slots[0].position.x;
                 EXPECT_GE(strip, 0.47f * shipped.cardsEndScale.x) << strip * pixelsPerUnit << " px";
             }
