@@ -162,6 +162,13 @@ void GameplayViewController::OnInitialize() {
         });
     _subscriptions +=
         ObserveValue(_s.model.NextUserData(), [this](const match::NextUserData& data) { OnNextUser(data); });
+    // A new list of playable cards (the answer for a new turn) makes a pick made from the previous one stale.
+    _subscriptions +=
+        _s.model.ValidCards().ObserveOnMainThread().Subscribe([this](const match::ValidCardsPtr& valid) {
+            if (valid && _selectedCard != nullptr) {
+                ClearSelection();
+            }
+        });
     _subscriptions +=
         ObserveValue(_s.model.RoundEndData(), [this](const match::RoundEndData& data) { OnRoundEnd(data); });
     _subscriptions +=
@@ -295,6 +302,12 @@ bool GameplayViewController::IsPlayersAttack() const {
 }
 
 void GameplayViewController::OnNextUser(const match::NextUserData& data) {
+    // Every turn comes with a new table (an attacker may have added a card while the player chose a target,
+    // and taken the swap slot's place): a picked card's targets are stale, so the pick is undone and the
+    // player chooses again from the playable cards of this turn.
+    if (_selectedCard != nullptr) {
+        ClearSelection();
+    }
     const std::string& me = _s.profile.UserId();
     const bool isNext = data.nextUser == me;
     const bool isDefender = data.defender == me;

@@ -119,6 +119,8 @@ public:
     void OnTakeKey();
     void OnPassKey();
 
+    // What tests and tools read: the screen (where its buttons are drawn), the picked card.
+    GameplayScreen* Screen() const { return _view; }
     ICardView* SelectedCard() const { return _selectedCard; }
     bool ResultPopupIsShown() const { return _resultPopupIsShown; }
     IPlayerViewController* MainPlayer() const { return _mainPlayer.get(); }

@@ -94,6 +94,8 @@ struct MatchDriver::PendingMove {
     Clock::time_point sentAt;
     int handNotificationsAtSend = 0;
     match::PlayedCardDataPtr playedByServerAtSend;
+    // The model's last own move when the taps began: another one there means the controller made this one.
+    match::PlayBodyPtr playedByClientAtSend;
     std::vector<TurnDataCard> tableAtSend;
     bool roundEndedAtSend = false;
     // The gameplay controller wrote the move into the model.
@@ -680,6 +682,14 @@ void MatchDriver::OnValidCardsAnswer() {
     }
     // One move for each turn of the player: the first answer after the NextUserData that named him.
     const auto next = model->NextUserData().Value();
+    if (_pending) {
+        if (!next || next == _actedOn || !IsPendingMoveUnmade()) {
+            return;
+        }
+        // A new turn of the player came before the taps made the move: decided again from this turn's cards.
+        _secondTap.Dispose();
+        DropPendingMove();
+    }
     if (next && next->nextUser == _userId && next != _actedOn) {
         _actedOn = next;
         // The hand makes the playable cards tappable from the same answer: the player looks once the cards
@@ -754,6 +764,7 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
     _pending->move.target = target.value_or("");
     _pending->handNotificationsAtSend = _handNotifications;
     _pending->playedByServerAtSend = model.PlayedCardByServer().Value();
+    _pending->playedByClientAtSend = model.PlayedCardByClient().Value();
     _pending->tableAtSend = Table();
     _pending->roundEndedAtSend = model.RoundEndData().Value() != nullptr;
     if (card) {
@@ -787,6 +798,12 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
             if (_pending.get() != move || move->applied) {
                 return true;
             }
+            if (auto* now = Model(); now && now->NextUserData().Value() != _actedOn && IsPendingMoveUnmade()) {
+                // The table changed under the player's choice (an attacker added a card): the controller
+                // undid the pick, and the move is chosen again on the next answer of playable cards.
+                DropPendingMove();
+                return true;
+            }
             ++*frames;
             if (*frames >= SecondTapGiveUpFrames) {
                 Violation(
@@ -811,6 +828,26 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
             return false;
         },
         [] {});
+}
+
+bool MatchDriver::IsPendingMoveUnmade() {
+    auto* model = Model();
+    return _pending && !_pending->applied && model &&
+           model->PlayedCardByClient().Value() == _pending->playedByClientAtSend;
+}
+
+void MatchDriver::DropPendingMove() {
+    if (!_pending) {
+        return;
+    }
+    if (!_pending->move.card.empty()) {
+        const auto laid = std::find(_laidSinceServerHand.rbegin(), _laidSinceServerHand.rend(), _pending->move.card);
+        if (laid != _laidSinceServerHand.rend()) {
+            _laidSinceServerHand.erase(std::next(laid).base());
+        }
+    }
+    ++_movesRechosen;
+    _pending.reset();
 }
 
 bool MatchDriver::NeedsSecondTap(PlayedCardType type, const std::string& card) {

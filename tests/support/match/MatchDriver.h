@@ -144,6 +144,8 @@ public:
     // ReconnectGameState messages after which the model was compared to the whole table.
     int ReconnectStatesChecked() const { return _reconnectStatesChecked; }
     int ReconnectsRaised() const { return _reconnectsRaised; }
+    // Moves whose taps a new turn of the player overtook (an attacker added a card meanwhile), chosen again.
+    int MovesRechosen() const { return _movesRechosen; }
     // Welcome answers, and those that named a room.
     int Welcomes() const { return _welcomes; }
     int WelcomesWithRoom() const { return _welcomesWithRoom; }
@@ -177,6 +179,10 @@ private:
     void SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
                              match::PlayedCardType type);
     bool NeedsSecondTap(match::PlayedCardType type, const std::string& card);
+    // The move being tapped has not reached the model yet (the controller has not sent it).
+    bool IsPendingMoveUnmade();
+    // Forgets a move that a new turn overtook before its taps made it.
+    void DropPendingMove();
     static constexpr int RetapFrames = 8;
     static constexpr int SecondTapGiveUpFrames = 120;
     static constexpr int DecisionFrames = 2;
@@ -241,6 +247,7 @@ private:
     int _handsChecked = 0;
     int _reconnectStatesChecked = 0;
     int _reconnectsRaised = 0;
+    int _movesRechosen = 0;
     int _welcomes = 0;
     int _welcomesWithRoom = 0;
     std::vector<double> _confirmLatencies;
