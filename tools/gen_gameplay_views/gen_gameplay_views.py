@@ -151,17 +151,18 @@ def gameplay_screen():
     # The player's seat stands high enough in its corner for its name plate to show whole.
     main_seat_pos = (160, 196)
     options = embedded("OptionsView", "Options", rect(anchor=(0, 0), pos=main_seat_pos, size=(480, 480)))
-    key_caption = lambda key: node("Key", rect(anchor=(1, 1), pos=(-30, -18), size=(150, 30)),
+    # The key's caption in the button's bottom-right corner, inside it.
+    key_caption = lambda key: node("Key", rect(anchor=(1, 0), pivot=(1, 0), pos=(-22, 6), size=(150, 30)),
                                    [ltext(key, 20, "#E8D9A8", "MiddleRight")])
     children = [
-        node("Deck", rect(anchor=(0, 0.5), pos=(330, 40), size=(180, 250)), [
+        node("Deck", rect(anchor=(0, 0.5), pos=(390, 40), size=(180, 250)), [
             {"type": "DeckView", "refs": {"deck": "Deck/Stack", "emptyDeck": "Deck/Empty", "trumpCard": "Deck/Trump",
                                           "trumpIcon": "Deck/TrumpIcon"}}], [
             node("Trump", rect(pos=(60, 0), size=(170, 240)), [image("#FFFFFF")]),
             node("Stack", rect(size=(180, 250)), [image("#FFFFFF", sprite="Table/DeckStack")]),
             node("Empty", rect(size=(170, 238)), [image("#FFFFFF", sprite="Table/DeckEmpty")], active=False),
             node("TrumpIcon", rect(pos=(0, -170), size=(72, 72)), [image("#FFFFFF")], active=False)]),
-        node("Bita", rect(anchor=(1, 0.5), pos=(-330, 40), size=(240, 280)), [
+        node("Bita", rect(anchor=(1, 0.5), pos=(-400, 40), size=(240, 280)), [
             {"type": "BitaView", "refs": {"position": "Bita/Position", "container": "Bita/Container"}}], [
             node("Container", rect(stretch=FULL, size=(0, 0)), [image("#FFFFFF", sprite="Table/Discard")],
                  active=False),
@@ -233,6 +234,15 @@ def reward(name, sprite, x):
         node("Value", rect(pos=(50, 0), size=(130, 80)), [text("", 44, TEXT, "MiddleLeft")])], active=False)
 
 
+def deal_mark(name, sprite, color, key):
+    """One mark of the client's check of the committed deal: a small icon before a line of text."""
+    children = [node("Text", rect(pos=(30, 0), size=(520, 50)) if sprite else rect(size=(640, 50)),
+                     [ltext(key, 26, color, "MiddleLeft" if sprite else "MiddleCenter")])]
+    if sprite:
+        children.insert(0, node("Icon", rect(pos=(-258, 0), size=(40, 40)), [image(color, sprite=sprite)]))
+    return node(name, rect(stretch=FULL, size=(0, 0)), [], children, active=False)
+
+
 def result_popup():
     places = []
     colors = [GOLD, "#C9D1D9", "#C8834A", "#6E7F76"]
@@ -250,10 +260,15 @@ def result_popup():
         reward("Gold", "Hud/Gold", -240),
         reward("Silver", "Hud/Silver", 0),
         reward("Xp", "Hud/Xp", 240),
-        node("Extras", rect(anchor=(0.5, 0), pos=(0, 120), size=(700, 80)), []),
+        node("Extras", rect(anchor=(0.5, 0), pos=(0, 150), size=(700, 60)), [], [
+            deal_mark("DealVerified", "Hud/Icons/Check", "#8EE08E", "result.deal_verified"),
+            deal_mark("DealFailed", "Hud/Icons/Info", "#FFB060", "result.deal_failed"),
+            deal_mark("DealPending", None, "#C8C8C8", "result.deal_pending")]),
     ]
     refs = {"wonTitle": "Panel/WonTitle", "lostTitle": "Panel/LostTitle", "goldReward": "Panel/Gold",
-            "silverReward": "Panel/Silver", "xpReward": "Panel/Xp", "extras": "Panel/Extras"}
+            "silverReward": "Panel/Silver", "xpReward": "Panel/Xp", "extras": "Panel/Extras",
+            "dealVerified": "Panel/Extras/DealVerified", "dealFailed": "Panel/Extras/DealFailed",
+            "dealPending": "Panel/Extras/DealPending"}
     for i in range(4):
         refs["places[%d]" % i] = "Panel/Places/Place%d" % (i + 1)
     anim = standard_animator("ResultPopupAnimator", {"goldText": "Panel/Gold/Value",

@@ -1,5 +1,7 @@
 #include "gameplay/popups/ResultPopup.h"
 
+#include "match/DealVerifier.h"
+
 #include "engine/canvas/Text.h"
 #include "engine/scenegraph/Node.h"
 
@@ -51,10 +53,29 @@ void ResultPopup::ConfigureView(engine::ComponentBuildContext& context) {
         _silverReward = &later.Ref("silverReward");
         _xpReward = &later.Ref("xpReward");
         _extras = later.OptionalRef("extras");
+        _dealVerified = later.OptionalRef("dealVerified");
+        _dealFailed = later.OptionalRef("dealFailed");
+        _dealPending = later.OptionalRef("dealPending");
         ValueOf(*_goldReward);
         ValueOf(*_silverReward);
         ValueOf(*_xpReward);
     });
+}
+
+void ResultPopup::SetDealCheck(match::DealVerification check) {
+    const auto show = [](engine::Node* mark, bool isShown) {
+        if (mark != nullptr) {
+            mark->SetActive(isShown);
+        }
+    };
+    show(_dealVerified, check == match::DealVerification::Verified);
+    show(_dealFailed, check == match::DealVerification::Failed);
+    show(_dealPending, check == match::DealVerification::Pending);
+}
+
+std::string ResultPopup::ShownDealCheck() const {
+    const auto shown = [](engine::Node* mark) { return mark != nullptr && mark->ActiveSelf(); };
+    return shown(_dealVerified) ? "verified" : shown(_dealFailed) ? "failed" : shown(_dealPending) ? "pending" : "";
 }
 
 engine::Text& ResultPopup::ValueOf(engine::Node& reward) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace cardroom::match {
+enum class DealVerification;
+}
+
 namespace cardroom::engine {
 class Node;
 class Text;
@@ -36,8 +40,9 @@ private:
 
 // How this player's game ended: the won or lost title, the place badge and the rewards. References
 // "wonTitle", "lostTitle", "places[i]" (one node per place, place 1 first), "goldReward", "silverReward",
-// "xpReward" (reward items: an icon "Icon" and a number text "Value" below each), and "extras" (optional: a
-// container where further marks of the result may be placed).
+// "xpReward" (reward items: an icon "Icon" and a number text "Value" below each), "extras" (optional: a
+// container where further marks of the result may be placed), and optionally "dealVerified", "dealFailed",
+// "dealPending" (the marks of the client's check of the deal the server committed to).
 class ResultPopup : public ui::BaseView<ResultPopupAnimator> {
 public:
     void SetWonTitleActive(bool isActive);
@@ -55,6 +60,11 @@ public:
     engine::Node& SilverIconTransform() const;
     engine::Node& XpIconTransform() const;
     engine::Node* Extras() const { return _extras; }
+    // The mark of the deal's check: verified, failed (a warning) or still waiting for the match's end; none
+    // when the server committed to no deal.
+    void SetDealCheck(match::DealVerification check);
+    // The mark shown ("" when none is): "verified", "failed" or "pending".
+    std::string ShownDealCheck() const;
 
     // What the pop-up shows (tests and screenshots).
     bool IsWonTitleActive() const;
@@ -79,6 +89,9 @@ private:
     engine::Node* _silverReward = nullptr;
     engine::Node* _xpReward = nullptr;
     engine::Node* _extras = nullptr;
+    engine::Node* _dealVerified = nullptr;
+    engine::Node* _dealFailed = nullptr;
+    engine::Node* _dealPending = nullptr;
 };
 
 } // namespace cardroom::gameplay

@@ -4,6 +4,7 @@
 #include "engine/tween/Sequence.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/popups/StayOrLeavePopupController.h"
+#include "match/DealVerifier.h"
 #include "match/IGameplayModel.h"
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
@@ -31,6 +32,7 @@ ResultPopupController::ResultPopupController(match::IGameplayModel& model, ui::I
 }
 
 void ResultPopupController::OnInitialize() {
+    _dealCheck = _model.DealCheck().Subscribe([this](match::DealVerification check) { _view->SetDealCheck(check); });
     const match::GameEndDataPtr end = _model.GameEndData().Value();
     if (!end) {
         return;
@@ -103,6 +105,7 @@ void ResultPopupController::OnRewardsDone() {
 }
 
 void ResultPopupController::OnRelease() {
+    _dealCheck.Dispose();
     _rewards.Kill();
     _view->HideAllPlaceImages();
     _view->SetGoldRewardViewActive(false);

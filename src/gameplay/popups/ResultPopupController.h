@@ -52,6 +52,9 @@ private:
     const shell::CommonAnimationParameters& _parameters;
     GameplayHud& _hud;
     engine::Tween _rewards;
+    // The deal's check, followed while the pop-up is open (it ends with the match's last move, which may come
+    // after this player's result).
+    engine::Subscription _dealCheck;
 };
 
 } // namespace cardroom::gameplay

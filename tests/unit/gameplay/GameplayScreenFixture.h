@@ -166,6 +166,10 @@ protected:
         engine::Node* uiRoot = catalogue.InstantiateNow(app::Application::UI_ROOT, {});
         ASSERT_NE(uiRoot, nullptr);
         scene.AddRoot(*uiRoot);
+        // The scene's own root, as the scene manager makes it: the felt under the cards.
+        engine::Node* felt = catalogue.InstantiateNow("Scenes/Gameplay", {});
+        ASSERT_NE(felt, nullptr);
+        scene.AddRoot(*felt);
         app::InstallGameplayScene(sceneContext, scene, resources);
         sceneContext.Start();
         windows = &sceneContext.Resolve<ui::IWindowManager>();
@@ -270,10 +274,11 @@ protected:
     }
     // A dealt table: the players, the deck, the hand, and the loading pop-up gone.
     void Dealt(std::vector<std::string> hand) {
+        // The game service fills the model from the deal's body first; then the players, deck and hand.
+        FirstDeal();
         Players();
         Deck();
         Hand(std::move(hand));
-        FirstDeal();
         RunFor(1.5);
     }
 
