@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -25,6 +27,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class GameplayIntegration : public ::testing::Test {
 protected:
+    explicit GameplayIntegration(MatchServerOptions options = {}) : server(options) {}
+
     void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
 
     void TearDown() override {
@@ -111,6 +115,63 @@ TEST_F(GameplayIntegration, InRussianTheMatchPlaysToTheLobbyAndTheScreensShowThe
     ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ReplayPopup"); }, 20s));
     driver->RunFor(600ms);
     Shot("ru-1920-replay");
+    ASSERT_TRUE(driver->LeaveToLobby(30s)) << Lines(driver->Violations());
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+TEST_F(GameplayIntegration, AReturnFromTheBackgroundMidRoundPlaysOnToTheReplayOfferAReplayAndTheLobby) {
+    StartClient("player-away", 19);
+    ASSERT_TRUE(driver->FindRoom()) << Lines(driver->Violations());
+    // Mid-round: some cards are on the table and the gameplay screen is up.
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            auto* model = driver->Model();
+            return client->GameplayScreen() != nullptr && model && model->TurnData().Value() &&
+                   !model->TurnData().Value()->empty() && driver->CurrentGame().playedCards >= 4;
+        },
+        30s))
+        << Lines(driver->Violations());
+    driver->GoToBackground();
+    driver->RunFor(400ms);
+    driver->ReturnFromBackground();
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->ReconnectStatesChecked() == 1; }, 10s))
+        << Lines(driver->Violations());
+    EXPECT_EQ(driver->ReconnectsRaised(), 1);
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ReplayPopup"); }, 30s))
+        << Lines(driver->Violations());
+    ASSERT_TRUE(driver->Replay()) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->LeaveToLobby(30s)) << Lines(driver->Violations());
+    EXPECT_EQ(driver->FinishedGames().size(), 2u);
+    EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
+}
+
+// The database in a file, so that the restarted server refunds the stopped game's stake.
+class GameplayServerRestart : public GameplayIntegration {
+protected:
+    GameplayServerRestart() : GameplayIntegration(MatchServerOptions{0ms, 50ms, 4000ms, true, std::nullopt, "info"}) {}
+};
+
+TEST_F(GameplayServerRestart, TheServerKilledMidMatchSendsTheScreenToTheLobbyWhereANewMatchPlaysToTheReplayOffer) {
+    StartClient("player-restart", 23);
+    ASSERT_TRUE(driver->FindRoom()) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil(
+        [&] { return client->GameplayScreen() != nullptr && driver->CurrentGame().playedCards >= 4; }, 30s))
+        << Lines(driver->Violations());
+
+    ASSERT_TRUE(server.Stop(SIGKILL).has_value());
+    ASSERT_TRUE(server.Start()) << server.Log();
+    // The welcome after the reconnection names no room: the gameplay screen goes back to the lobby.
+    ASSERT_TRUE(driver->RunUntil(
+        [&] { return driver->CurrentPhase() == MatchDriver::Phase::Lobby && driver->ProfileIsFresh(); }, 20s))
+        << Lines(driver->Violations()) << server.Log();
+    EXPECT_TRUE(client->InLobbyScene());
+
+    ASSERT_TRUE(driver->FindRoom()) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->PlayUntilMatchOver(90s)) << Lines(driver->Violations());
+    ASSERT_TRUE(driver->RunUntil([&] { return client->IsPopupShown("ReplayPopup"); }, 30s))
+        << Lines(driver->Violations());
     ASSERT_TRUE(driver->LeaveToLobby(30s)) << Lines(driver->Violations());
     EXPECT_TRUE(driver->Violations().empty()) << Lines(driver->Violations());
 }

@@ -207,6 +207,24 @@ std::string AppMatchClient::PickedCard() const {
                                                                   : std::string();
 }
 
+std::string AppMatchClient::DescribeCard(const std::string& code) {
+    engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
+    if (gameplay == nullptr) {
+        return "no gameplay scene";
+    }
+    gameplay::ICardView& card = gameplay->Resolve<gameplay::ICardPool>().GetCardWithCode(code);
+    const glm::vec3 p = card.Transform().Position();
+    std::string text = code + " " + gameplay::CardPlacementName(card.Placement()) +
+                       (card.IsColliderEnabled() ? ", tappable" : ", not tappable") +
+                       (card.RootNode().ActiveInHierarchy() ? "" : ", hidden") + " at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + ")";
+    if (const auto centre = _backend.ScreenPointOf(card.Transform())) {
+        engine::Node* hit = _world.Input().Raycast(*centre);
+        text += ", a tap there reaches " + (hit != nullptr ? hit->Path() : std::string("nothing"));
+    }
+    return text;
+}
+
 bool AppMatchClient::CardsAtRest() {
     engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
     auto* pool = gameplay != nullptr

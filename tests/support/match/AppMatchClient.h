@@ -72,6 +72,7 @@ public:
     bool IsPopupShown(const std::string& popup) const override;
     bool CardsAtRest() override;
     std::string PickedCard() const override;
+    std::string DescribeCard(const std::string& code) override;
     void PressKey(engine::Key key) override;
     void NotifyPause(bool paused) override;
     bool InLobbyScene() const override;

@@ -71,6 +71,8 @@ public:
     virtual bool CardsAtRest() = 0;
     // The hand card the player has picked to lay on a target of his choice ("" when none is).
     virtual std::string PickedCard() const = 0;
+    // Where a card stands and what a tap at its middle reaches (for a fault's message).
+    virtual std::string DescribeCard(const std::string& code) = 0;
     virtual void PressKey(engine::Key key) = 0;
     // The application goes to the background (true) or comes back (false), as the platform reports it.
     virtual void NotifyPause(bool paused) = 0;

@@ -809,7 +809,11 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
                 Violation(
                     "the own move " + match::PlayedCardTypeName(type) + " " + move->move.card + " (" +
                     target.value_or("") + ") was not made by its taps" +
-                    (twoTaps && _client.PickedCard() == move->move.card ? "; the card was picked" : ""));
+                    (twoTaps && _client.PickedCard() == move->move.card
+                         ? "; the card was picked, the target: " +
+                               (type == PlayedCardType::Swapped ? std::string("the swap slot")
+                                                                : _client.DescribeCard(target.value_or("")))
+                         : ""));
                 return true;
             }
             const bool picked = twoTaps && _client.PickedCard() == move->move.card;
