@@ -1,5 +1,7 @@
 #include "gameplay/deck/BitaController.h"
 
+#include "gameplay/cards/RoundEndTable.h"
+
 #include "log/Lumbermill.h"
 #include "engine/scenegraph/Node.h"
 #include "engine/scenemanager/Scene.h"
@@ -29,10 +31,10 @@ void BitaController::Initialize(BitaView& view) {
         _container = &_scene.CreateRoot("BitaCards");
     }
     _subscriptions.Dispose();
-    _subscriptions += _model.RoundEndData().ObserveOnMainThread().Subscribe(
-        [this](const match::RoundEndDataPtr& roundEnd) {
-            if (roundEnd && roundEnd->cases == match::RoundEndCase::Bita && !_cardPool.IsReleased()) {
-                OnRoundEnd();
+    _subscriptions += RoundEndsWithTheirTables(_model).ObserveOnMainThread().Subscribe(
+        [this](const RoundEndTable& end) {
+            if (end.roundEnd && end.roundEnd->cases == match::RoundEndCase::Bita && !_cardPool.IsReleased()) {
+                OnRoundEnd(end.table);
             }
         });
 }
@@ -41,8 +43,7 @@ void BitaController::Dispose() {
     _subscriptions.Dispose();
 }
 
-void BitaController::OnRoundEnd() {
-    const match::TurnDataPtr table = _model.TurnData().Value();
+void BitaController::OnRoundEnd(const match::TurnDataPtr& table) {
     std::string text;
     if (table) {
         for (const auto& entry : *table) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/IGameplayModel.h"
+
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/reactive/Subscription.h"
@@ -44,7 +46,8 @@ public:
     const BitaConfiguration& Configuration() const { return _config; }
 
 private:
-    void OnRoundEnd();
+    // The cards of the table the round ended on go to the pile.
+    void OnRoundEnd(const match::TurnDataPtr& table);
     void Discard(ICardView& card);
 
     match::IGameplayModel& _model;

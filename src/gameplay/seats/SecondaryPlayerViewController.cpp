@@ -1,6 +1,7 @@
 #include "gameplay/seats/SecondaryPlayerViewController.h"
 
 #include "gameplay/seats/IPlayerView.h"
+#include "gameplay/cards/RoundEndTable.h"
 #include "match/records/RoundEndCase.h"
 #include "session/ISettingsModel.h"
 #include "session/PictureDownload.h"
@@ -24,9 +25,9 @@ void SecondaryPlayerViewController::Initialize(IPlayerView& view) {
     }
     BasePlayerViewController::Initialize(view);
     _subscriptions +=
-        _model.RoundEndData().ObserveOnMainThread().Subscribe([this](const match::RoundEndDataPtr& data) {
-            if (data) {
-                OnRoundEnd(*data);
+        RoundEndsWithTheirTables(_model).ObserveOnMainThread().Subscribe([this](const RoundEndTable& end) {
+            if (end.roundEnd) {
+                OnRoundEnd(*end.roundEnd, end.table);
             }
         });
     _subscriptions += _model.LastPlayedUserConnectionData().ObserveOnMainThread().Subscribe(
@@ -66,9 +67,9 @@ void SecondaryPlayerViewController::OnFailedToGetProfileTexture(const std::strin
     _download = {};
 }
 
-void SecondaryPlayerViewController::OnRoundEnd(const match::RoundEndData& data) {
+void SecondaryPlayerViewController::OnRoundEnd(const match::RoundEndData& data, const match::TurnDataPtr& table) {
     if (data.defender == _id && data.cases == match::RoundEndCase::Collect) {
-        _flights.FlyTableTo(_view->Transform());
+        _flights.FlyTableTo(_view->Transform(), table);
     }
 }
 

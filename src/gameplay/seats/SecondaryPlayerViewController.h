@@ -26,8 +26,8 @@ public:
     class ICardFlights {
     public:
         virtual ~ICardFlights() = default;
-        // Sends every card of the table to `seat` and shrinks it away there.
-        virtual void FlyTableTo(engine::Node& seat) = 0;
+        // Sends every card of `table` (the table the round ended on) to `seat` and shrinks it away there.
+        virtual void FlyTableTo(engine::Node& seat, const match::TurnDataPtr& table) = 0;
     };
 
     CARDROOM_INJECT(match::IGameplayModel&, engine::TimerScheduler&, session::IPictureDownload&,
@@ -48,7 +48,7 @@ protected:
 private:
     void OnGotProfileTexture(std::shared_ptr<engine::Texture> texture);
     void OnFailedToGetProfileTexture(const std::string& error);
-    void OnRoundEnd(const match::RoundEndData& data);
+    void OnRoundEnd(const match::RoundEndData& data, const match::TurnDataPtr& table);
     void OnConnectionData(const match::UserConnectionData& data);
 
     session::IPictureDownload& _pictures;

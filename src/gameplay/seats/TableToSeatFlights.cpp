@@ -8,8 +8,7 @@
 
 namespace cardroom::gameplay {
 
-void TableToSeatFlights::FlyTableTo(engine::Node& seat) {
-    const match::TurnDataPtr table = _model.TurnData().Value();
+void TableToSeatFlights::FlyTableTo(engine::Node& seat, const match::TurnDataPtr& table) {
     if (!table || _cardPool.IsReleased()) {
         return;
     }

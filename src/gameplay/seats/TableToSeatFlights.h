@@ -10,13 +10,12 @@ class ICardPool;
 // the middle of the table, then shrinks away into the seat.
 class TableToSeatFlights final : public SecondaryPlayerViewController::ICardFlights {
 public:
-    CARDROOM_INJECT(match::IGameplayModel&, ICardPool&);
-    TableToSeatFlights(match::IGameplayModel& model, ICardPool& cardPool) : _model(model), _cardPool(cardPool) {}
+    CARDROOM_INJECT(ICardPool&);
+    explicit TableToSeatFlights(ICardPool& cardPool) : _cardPool(cardPool) {}
 
-    void FlyTableTo(engine::Node& seat) override;
+    void FlyTableTo(engine::Node& seat, const match::TurnDataPtr& table) override;
 
 private:
-    match::IGameplayModel& _model;
     ICardPool& _cardPool;
 };
 

@@ -176,6 +176,54 @@ TEST_F(GameplayViewControllerTest, ANewTurnWhileACardIsPickedUndoesThePick) {
     EXPECT_EQ(MoveTexts(), Codes{"2 9S>9C"});
 }
 
+// Bots answer at once: the game service may apply a round's last move and the next round's first attack in one
+// frame, before the views take delivery of the first. The pile and the seats gather the table the round ended
+// on, and the new attack card stays on the table, where the player can beat it.
+struct RoundEndCase {
+    const char* name;
+    const char* cases;
+    const char* defender;
+    gameplay::CardPlacement gathered;
+};
+
+class TwoMovesInOneFrame : public GameplayViewControllerTest, public ::testing::WithParamInterface<RoundEndCase> {};
+
+TEST_P(TwoMovesInOneFrame, TheEndedRoundsTableIsGatheredAndTheNextAttackStaysOnTheTable) {
+    const RoundEndCase& c = GetParam();
+    Begin();
+    Dealt({"9S", "KD", "AS"});
+    Table({{"7C", "9C"}, {"8C", ""}}, TOP);
+    RunFor(1.0);
+
+    // The round's last move and the next round's first attack, applied in one go.
+    Model().CurrentPlayingUser().SetValue(LEFT);
+    Model().TurnData().SetValue(std::make_shared<std::vector<match::TurnDataCard>>(
+        std::vector<match::TurnDataCard>{{"7C", "9C"}, {"8C", ""}}));
+    Model().RoundEndData().SetValue(
+        std::make_shared<match::RoundEndData>(match::RoundEndData{.cases = c.cases, .defender = c.defender}));
+    Model().CurrentPlayingUser().SetValue(RIGHT);
+    Model().TurnData().SetValue(
+        std::make_shared<std::vector<match::TurnDataCard>>(std::vector<match::TurnDataCard>{{"QS", ""}}));
+    Model().RoundEndData().SetValue(nullptr);
+    Model().NextUserData().SetValue(
+        std::make_shared<match::NextUserData>(ME, std::vector<std::string>{RIGHT}, ME, 15000.0f));
+    Valid({Entry("AS", {"QS"})});
+    RunFor(1.5);
+
+    EXPECT_EQ(Card("QS").Placement(), gameplay::CardPlacement::OnTable);
+    for (const char* code : {"7C", "9C", "8C"}) {
+        EXPECT_EQ(Card(code).Placement(), c.gathered) << code;
+    }
+    Taps({"AS"});
+    EXPECT_EQ(MoveTexts(), Codes{"2 AS>QS"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoundEnds, TwoMovesInOneFrame,
+    ::testing::Values(RoundEndCase{"Discarded", "bita", TOP, gameplay::CardPlacement::Bita},
+                      RoundEndCase{"TakenByAnOpponent", "collect", TOP, gameplay::CardPlacement::InOpponentsHand}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ButtonsCase {
     const char* name;
     const char* nextUser;
