@@ -317,32 +317,27 @@ protected:
     }
     bool IsRaisedTarget(const std::string& code) { return Card(code).IsColliderEnabled(); }
 
-    // The moves published on the room's server channel, as JSON bodies.
+    // The bodies the client published with `eventName` on a server channel ("room_r-7_server", "user_u-42_server").
+    std::vector<engine::json::Value> Publications(const std::string& channel, const std::string& eventName) {
+        std::vector<engine::json::Value> out;
+        for (const auto& text : sockets->Last()->sent) {
+            auto frame = engine::json::Value::parse(text, nullptr, false);
+            if (frame.is_object() && frame.value("event", "") == "#publish" &&
+                frame["data"].value("channel", "") == channel &&
+                frame["data"]["data"].value("eventName", "") == eventName) {
+                out.push_back(frame["data"]["data"]);
+            }
+        }
+        return out;
+    }
     std::vector<engine::json::Value> RoomPublications(const std::string& eventName) {
-        std::vector<engine::json::Value> out;
-        for (const auto& text : sockets->Last()->sent) {
-            auto frame = engine::json::Value::parse(text, nullptr, false);
-            if (frame.is_object() && frame.value("event", "") == "#publish" &&
-                frame["data"].value("channel", "") == std::string("room_") + ROOM + "_server" &&
-                frame["data"]["data"].value("eventName", "") == eventName) {
-                out.push_back(frame["data"]["data"]);
-            }
-        }
-        return out;
+        return Publications(std::string("room_") + ROOM + "_server", eventName);
     }
-    std::vector<engine::json::Value> Moves() { return RoomPublications("roomChannel.play"); }
     std::vector<engine::json::Value> UserPublications(const std::string& eventName) {
-        std::vector<engine::json::Value> out;
-        for (const auto& text : sockets->Last()->sent) {
-            auto frame = engine::json::Value::parse(text, nullptr, false);
-            if (frame.is_object() && frame.value("event", "") == "#publish" &&
-                frame["data"].value("channel", "") == std::string("user_") + ME + "_server" &&
-                frame["data"]["data"].value("eventName", "") == eventName) {
-                out.push_back(frame["data"]["data"]);
-            }
-        }
-        return out;
+        return Publications(std::string("user_") + ME + "_server", eventName);
     }
+    // The moves the player made.
+    std::vector<engine::json::Value> Moves() { return RoomPublications("roomChannel.play"); }
     // "type card>target" of a published move ("4" for a take).
     static std::string MoveText(const engine::json::Value& move) {
         std::string text = std::to_string(move.value("type", 0));
