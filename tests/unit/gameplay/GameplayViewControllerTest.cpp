@@ -6,6 +6,9 @@
 #include "unit/gameplay/GameplayScreenFixture.h"
 
 #include "engine/input/Key.h"
+#include "gameplay/cards/CardView.h"
+#include "gameplay/cards/ScenePoint.h"
+#include "gameplay/hand/HandCardsContainer.h"
 #include "gameplay/popups/GameplayLoadingPopupController.h"
 #include "gameplay/popups/ReplayPopupController.h"
 #include "gameplay/popups/ResultPopupController.h"
@@ -223,6 +226,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundEndCase{"Discarded", "bita", TOP, gameplay::CardPlacement::Bita},
                       RoundEndCase{"TakenByAnOpponent", "collect", TOP, gameplay::CardPlacement::InOpponentsHand}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameplayViewControllerTest, AHoveredPlayableHandCardRisesAndLowersWhenThePointerLeavesOrItIsPlayed) {
+    Begin();
+    Defending({"9S", "KD", "AC"}, {{"7S", ""}}, {Entry("9S", {"7S"})});
+    auto& nine = dynamic_cast<gameplay::CardView&>(Card("9S"));
+    auto& king = dynamic_cast<gameplay::CardView&>(Card("KD"));
+    const auto over = [&](ICardView& card) {
+        backend.InjectPointerMove(*backend.ScreenPointOf(card.Transform()));
+        RunFor(0.3);
+    };
+    over(king);
+    EXPECT_FALSE(king.IsHoverRaised()) << "a card that cannot be played stays down";
+    over(nine);
+    EXPECT_TRUE(nine.IsHoverRaised());
+    backend.InjectPointerMove({5.0f, 5.0f});
+    RunFor(0.3);
+    EXPECT_FALSE(nine.IsHoverRaised());
+    over(nine);
+    ASSERT_TRUE(nine.IsHoverRaised());
+    Taps({"9S"});
+    EXPECT_EQ(MoveTexts(), Codes{"2 9S>7S"});
+    EXPECT_FALSE(nine.IsHoverRaised()) << "the played card has left the hand";
+}
+
+TEST_F(GameplayViewControllerTest, AfterAResizeTheHandKeepsClearOfThePlayersSeatAndATakenTableFliesToTheSeat) {
+    Begin();
+    Dealt({"6H", "7H", "8H", "9H", "10H", "JH", "QH", "KH", "AH", "6S", "7S", "8S", "9S", "10S", "JS", "QS"});
+    Table({{"6C", ""}, {"7C", ""}}, LEFT);
+    backend.Resize(1024, 768);
+    RunFor(1.5);
+    const float halfWidth = 5.4f * 1024.0f / 768.0f;
+    const auto& hand = Controller()->Hand()->CurrentCards();
+    ASSERT_EQ(hand.size(), 16u);
+    EXPECT_GE(hand.front()->Transform().Position().x, -halfWidth + gameplay::HandCardsContainer::LEFT_MARGIN - 0.05f);
+    EXPECT_LE(hand.back()->Transform().Position().x, halfWidth - gameplay::HandCardsContainer::RIGHT_MARGIN + 0.05f);
+
+    // The top opponent takes the table: the cards end where his seat is seen at this size.
+    Model().RoundEndData().SetValue(
+        std::make_shared<match::RoundEndData>(match::RoundEndData{.cases = "collect", .defender = TOP}));
+    RunFor(2.0);
+    const glm::vec3 seat = gameplay::ScenePoint(*Find(ui::ViewType::Screen, "GameplayScreen/Player2"));
+    for (const char* code : {"6C", "7C"}) {
+        EXPECT_EQ(Card(code).Placement(), gameplay::CardPlacement::InOpponentsHand) << code;
+        EXPECT_NEAR(glm::distance(Card(code).Transform().Position(), seat), 0.0f, 0.05f) << code;
+    }
+}
 
 struct ButtonsCase {
     const char* name;
