@@ -95,11 +95,12 @@ def seat(name, secondary, anchor, pos, avatar):
             node("Flag", rect(pos=(-88, 88), size=(56, 56)), [image("#FFFFFF", sprite="Seats/Attack")], active=False),
             node("CardsCount", rect(pos=(-96, -72), size=(72, 72)), [image("#FFFFFF", sprite="Seats/CardCount")], [
                 node("Text", rect(stretch=FULL, size=(0, 0)), [text("6", 36, DARK)])]),
-            node("Disconnected", rect(size=(176, 176)), [image("#101010B0")], [
+            # The marks darken the round picture: a seat's circle tinted nearly black, not a square over it.
+            node("Disconnected", rect(size=(176, 176)), [image("#181818C8", sprite="Seats/Avatar/0")], [
                 node("Icon", rect(pos=(0, 18), size=(72, 72)), [image("#FFFFFF", sprite="Seats/Disconnected")]),
                 node("Text", rect(pos=(0, -46), size=(176, 40)), [ltext("seat.disconnected", 24, "#FFB0A0")])],
                  active=False),
-            node("LeftGame", rect(size=(176, 176)), [image("#101010D0")], [
+            node("LeftGame", rect(size=(176, 176)), [image("#181818E0", sprite="Seats/Avatar/0")], [
                 node("Icon", rect(pos=(0, 18), size=(72, 72)), [image("#FFFFFF", sprite="Seats/Left")]),
                 node("Text", rect(pos=(0, -46), size=(176, 40)), [ltext("seat.left", 24, "#C8C8C8")])],
                  active=False),
