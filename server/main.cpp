@@ -131,6 +131,9 @@ int Run(const config::ServerSettings& settings) {
     options.handshakeTimeout = settings.handshakeTimeout;
     options.pingInterval = settings.pingInterval;
     options.pingTimeout = settings.pingTimeout;
+    options.socketMessages = {static_cast<double>(settings.maxSocketMessagesPerSecond),
+                              settings.rateLimitGrace};
+    options.httpRequests = {static_cast<double>(settings.maxHttpRequestsPerSecond), settings.rateLimitGrace};
     // Room for the database, the log and the listening socket besides the connections.
     const rlim_t descriptors = RaiseDescriptorLimit();
     options.maxConnections = std::min<std::size_t>(

@@ -33,6 +33,9 @@ struct CommandLine {
     std::optional<std::int64_t> handshakeTimeoutMs;
     std::optional<unsigned> ioThreads;
     std::optional<std::size_t> maxConnections;
+    std::optional<unsigned> maxSocketMessagesPerSecond;
+    std::optional<unsigned> maxHttpRequestsPerSecond;
+    std::optional<std::int64_t> rateLimitGraceMs;
 };
 
 template <typename T> void Apply(std::optional<T> value, T& target) {
@@ -98,6 +101,16 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
             *target = static_cast<std::size_t>(*value);
         }
     }
+    for (const auto& [key, target] :
+         {std::pair{"max_socket_messages_per_second", &settings.maxSocketMessagesPerSecond},
+          std::pair{"max_http_requests_per_second", &settings.maxHttpRequestsPerSecond}}) {
+        if (auto value = table[key].value<std::int64_t>()) {
+            if (*value <= 0 || *value > 1'000'000) {
+                return std::string(key) + " in " + file.string() + " must be between 1 and 1000000";
+            }
+            *target = static_cast<unsigned>(*value);
+        }
+    }
     if (auto threads = table["io_threads"].value<std::int64_t>()) {
         if (*threads < 0 || *threads > 1024) {
             return "io_threads in " + file.string() + " must be between 0 (one per core) and 1024";
@@ -111,6 +124,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
     milliseconds("bot_think_max_ms", settings.botThinkMax);
     milliseconds("turn_timeout_ms", settings.turnTimeout);
     milliseconds("bot_fill_wait_ms", settings.botFillWait);
+    milliseconds("rate_limit_grace_ms", settings.rateLimitGrace);
     if (!dataDirectory.empty()) {
         settings.dataDirectory = dataDirectory;
     }
@@ -129,7 +143,8 @@ std::optional<std::string> Validate(const ServerSettings& s) {
     }
     for (const auto& [name, value] :
          {std::pair{"ping interval", s.pingInterval}, std::pair{"ping timeout", s.pingTimeout},
-          std::pair{"handshake timeout", s.handshakeTimeout}, std::pair{"turn timeout", s.turnTimeout}}) {
+          std::pair{"handshake timeout", s.handshakeTimeout}, std::pair{"turn timeout", s.turnTimeout},
+          std::pair{"rate limit grace", s.rateLimitGrace}}) {
         if (value.count() <= 0) {
             return std::string("the ") + name + " must be positive";
         }
@@ -195,6 +210,15 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
         ->check(CLI::Range(0u, 1024u));
     app.add_option("--max-connections", line.maxConnections, "sockets open at once (default 16384)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--max-socket-messages-per-second", line.maxSocketMessagesPerSecond,
+                   "messages one socket may send a second before it is slowed, then closed (default 100)")
+        ->check(CLI::Range(1u, 1'000'000u));
+    app.add_option("--max-http-requests-per-second", line.maxHttpRequestsPerSecond,
+                   "requests one HTTPS connection may send a second before it is slowed, then closed "
+                   "(default 50)")
+        ->check(CLI::Range(1u, 1'000'000u));
+    app.add_option("--rate-limit-grace-ms", line.rateLimitGraceMs,
+                   "how long a peer above its rate limit is slowed before it is closed (default 5000)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     if (!reversed.empty()) {
@@ -252,6 +276,9 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     ApplyMs(line.handshakeTimeoutMs, settings.handshakeTimeout);
     Apply(line.ioThreads, settings.ioThreads);
     Apply(line.maxConnections, settings.maxConnections);
+    Apply(line.maxSocketMessagesPerSecond, settings.maxSocketMessagesPerSecond);
+    Apply(line.maxHttpRequestsPerSecond, settings.maxHttpRequestsPerSecond);
+    ApplyMs(line.rateLimitGraceMs, settings.rateLimitGrace);
     if (settings.databasePath.empty()) {
         settings.databasePath = (settings.dataDirectory / "cardroom.db").string();
     }

@@ -40,6 +40,12 @@ struct ServerSettings {
     // Sockets open at once; further connections are closed at once. The server also raises its descriptor
     // limit to the hard limit, and keeps this below what that allows.
     std::size_t maxConnections = 16384;
+    // Messages one socket and requests one HTTPS connection may send a second (a second's worth at once);
+    // a peer above it is slowed, and one still above it after rateLimitGrace is closed, with a log line.
+    // A player sends a few a second at most.
+    unsigned maxSocketMessagesPerSecond = 100;
+    unsigned maxHttpRequestsPerSecond = 50;
+    std::chrono::milliseconds rateLimitGrace{5000};
 
     // Threads that run the sockets and TLS (the game itself runs on one strand of them). 0: one per core.
     unsigned ioThreads = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/net/RateLimiter.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +34,11 @@ struct TlsServerOptions {
     std::chrono::milliseconds handshakeTimeout{10000};
     std::chrono::milliseconds pingInterval{8000};
     std::chrono::milliseconds pingTimeout{20000};
+    // What one WebSocket (messages of any kind) and one HTTPS connection (requests) may send a second; a
+    // peer above it is slowed, then closed (WebSocket: 1008 "Too many messages"; HTTPS: 429, then the
+    // connection ends), each with a log line.
+    RateLimit socketMessages;
+    RateLimit httpRequests;
 };
 
 // The one TLS port (TLS 1.2 and newer): "POST /api/<path>" goes to the router; a WebSocket upgrade at

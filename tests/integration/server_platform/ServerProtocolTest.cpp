@@ -1,7 +1,7 @@
-#include "support/server/ServerProcess.h"
-#include "support/server/TlsTestClient.h"
 #include "server/security/JwtIssuer.h"
 #include "server/security/SecretStore.h"
+#include "support/server/ServerProcess.h"
+#include "support/server/TlsTestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +198,65 @@ TEST_F(ServerProtocolTimingTest, ASocketThatMissesItsPongIsClosedWith4001) {
     EXPECT_EQ(silent->CloseCode(), 4001);
     EXPECT_EQ(answering->WaitForClose(1500ms), std::nullopt) << "a socket that answers the pings stays";
     EXPECT_FALSE(answering->IsClosed());
+}
+
+TEST_F(ServerProtocolTimingTest, ASocketOrAConnectionSendingTooMuchIsSlowedThenClosedWhileACalmOneIsServed) {
+    StartServer({"--max-socket-messages-per-second", "20", "--max-http-requests-per-second", "10",
+                 "--rate-limit-grace-ms", "1000"});
+    auto flooding = OpenSocket("u1");
+    auto calm = OpenSocket("u2");
+    flooding->Handshake();
+    calm->Handshake();
+    int cid = 10;
+    const auto subscribe = [&cid](TestSocket& socket, const std::string& user) {
+        socket.SendFrame(
+            {{"event", "#subscribe"}, {"data", {{"channel", "user_" + user + "_client"}}}, {"cid", ++cid}});
+    };
+
+    // Sixty messages a second against a limit of twenty; the calm socket sends five.
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    for (int tick = 0; !flooding->IsClosed() && std::chrono::steady_clock::now() < deadline; ++tick) {
+        for (int i = 0; i < 3; ++i) {
+            subscribe(*flooding, "u1");
+        }
+        if (tick % 4 == 0) {
+            subscribe(*calm, "u2");
+        }
+        (void)calm->WaitForClose(25ms);
+        (void)flooding->WaitForClose(25ms);
+    }
+    EXPECT_EQ(flooding->CloseCode(), 1008);
+    EXPECT_EQ(calm->WaitForClose(300ms), std::nullopt);
+    calm->SendFrame({{"event", "#subscribe"}, {"data", {{"channel", "user_u2_client"}}}, {"cid", 999}});
+    std::optional<json> ack;
+    while ((ack = calm->ReceiveFrame()) && ack->value("rid", 0) != 999) {
+    }
+    EXPECT_TRUE(ack) << "the calm socket is still served";
+
+    // Forty requests pipelined on one connection against ten a second: a second's worth at once, then
+    // slowed ones, then a 429 and the end of the connection.
+    std::string requests;
+    for (int i = 0; i < 40; ++i) {
+        requests += "POST /api/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                    "Content-Length: 2\r\n\r\n{}";
+    }
+    const auto answers = HttpsExchangeAll(Peer(), requests);
+    ASSERT_GT(answers.size(), 10u) << (answers.empty() ? "" : answers.back().error);
+    EXPECT_LT(answers.size(), 40u);
+    EXPECT_EQ(answers.back().status, 429);
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
+        EXPECT_EQ(answers[i].status, 404) << i;
+    }
+    EXPECT_EQ(HttpsPost(Peer(), "/api/nothing", "{}").status, 404) << "a fresh connection is served";
+
+    const auto log = server.Log();
+    for (const char* line : {"user u1 sends more than 20 messages a second; slowing its socket",
+                             "user u1 kept sending more than 20 messages a second; closing its socket",
+                             "sends more than 10 requests a second; slowing its connection",
+                             "kept sending more than 10 requests a second; closing its connection"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(log.find("user u2 sends more"), std::string::npos);
 }
 
 TEST_F(ServerProtocolTimingTest, ASocketWithoutHandshakeIsClosedWith4005) {

@@ -71,6 +71,34 @@ HttpAnswer HttpsExchange(const TlsPeer& peer, const std::string& request) {
     return answer;
 }
 
+std::vector<HttpAnswer> HttpsExchangeAll(const TlsPeer& peer, const std::string& requests) {
+    std::vector<HttpAnswer> answers;
+    try {
+        asio::io_context io;
+        auto context = MakeContext(peer);
+        beast::ssl_stream<beast::tcp_stream> stream(io, context);
+        ExpectName(stream.native_handle(), peer.host);
+        beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
+        beast::get_lowest_layer(stream).connect(
+            tcp::endpoint(asio::ip::make_address("127.0.0.1"), peer.port));
+        stream.handshake(ssl::stream_base::client);
+        asio::write(stream, asio::buffer(requests));
+        beast::flat_buffer buffer;
+        for (;;) {
+            http::response<http::string_body> response;
+            beast::error_code ec;
+            http::read(stream, buffer, response, ec);
+            if (ec) {
+                break;
+            }
+            answers.push_back(HttpAnswer{static_cast<int>(response.result_int()), response.body(), {}});
+        }
+    } catch (const std::exception& e) {
+        answers.push_back(HttpAnswer{0, {}, e.what()});
+    }
+    return answers;
+}
+
 std::vector<HttpAnswer> HttpsExchangeTogether(const TlsPeer& peer, const std::vector<std::string>& requests) {
     std::vector<HttpAnswer> answers(requests.size());
     try {

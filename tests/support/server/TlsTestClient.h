@@ -30,6 +30,9 @@ struct HttpAnswer {
 // Writes `request` (a whole HTTP/1.1 request, as bytes) on a fresh connection with certificate and host-name
 // verification, and reads one answer.
 HttpAnswer HttpsExchange(const TlsPeer& peer, const std::string& request);
+// Writes `requests` (several HTTP/1.1 requests, pipelined) on one fresh connection and reads answers until
+// the server ends the connection or 10 s pass.
+std::vector<HttpAnswer> HttpsExchangeAll(const TlsPeer& peer, const std::string& requests);
 // One HTTPS POST of a JSON body.
 HttpAnswer HttpsPost(const TlsPeer& peer, const std::string& target, const std::string& body,
                      const std::vector<std::pair<std::string, std::string>>& headers = {});

@@ -34,9 +34,12 @@ TEST(ServerSettings, TheCommandLineWinsOverTheSettingsFile) {
     std::ofstream(dir.Path() / "server.toml")
         << "port = 9000\nhost = \"127.0.0.2\"\nlog_level = \"debug\"\n"
            "turn_timeout_ms = 3000\ndebug_secret = \"0123456789abcdefXYZ\"\n"
-           "max_outbox_bytes = 65536\nmax_outbox_frames = 64\n";
-    const auto parsed = ParseSettings({"cardroom-server", "--data-dir", dir.Path().string(), "--port", "0",
-                                       "--seed", "7", "--db", ":memory:", "--port-file", "p.txt"});
+           "max_outbox_bytes = 65536\nmax_outbox_frames = 64\n"
+           "max_socket_messages_per_second = 30\nmax_http_requests_per_second = 20\nrate_limit_grace_ms = "
+           "900\n";
+    const auto parsed =
+        ParseSettings({"cardroom-server", "--data-dir", dir.Path().string(), "--port", "0", "--seed", "7",
+                       "--db", ":memory:", "--port-file", "p.txt", "--max-socket-messages-per-second", "40"});
 
     ASSERT_FALSE(parsed.exitCode) << parsed.output;
     const auto& s = parsed.settings;
@@ -50,6 +53,9 @@ TEST(ServerSettings, TheCommandLineWinsOverTheSettingsFile) {
     EXPECT_EQ(s.portFile, "p.txt");
     EXPECT_EQ(s.maxOutboxBytes, 65536u);
     EXPECT_EQ(s.maxOutboxFrames, 64u);
+    EXPECT_EQ(s.maxSocketMessagesPerSecond, 40u);
+    EXPECT_EQ(s.maxHttpRequestsPerSecond, 20u);
+    EXPECT_EQ(s.rateLimitGrace, 900ms);
 }
 
 TEST(ServerSettings, HelpVersionAndBadInputEndTheProgramWithAMessage) {
@@ -69,6 +75,7 @@ TEST(ServerSettings, HelpVersionAndBadInputEndTheProgramWithAMessage) {
         {"bad log level", {"s", "--log-level", "loud"}, 2, "log level"},
         {"broken settings file", {"s", "--config", (dir.Path() / "broken.toml").string()}, 2, "broken.toml"},
         {"no outbox", {"s", "--config", (dir.Path() / "no-outbox.toml").string()}, 2, "max_outbox_frames"},
+        {"no socket messages", {"s", "--max-socket-messages-per-second", "0"}, 105, "max-socket-messages"},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
