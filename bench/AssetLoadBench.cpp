@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ClientComponents.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -42,8 +43,9 @@ void LoadGameplay(benchmark::State& state, bool picturesOnly, int pictureScale =
     World world;
     HeadlessBackend backend(world, {});
     auto audio = std::make_shared<RecordingAudioDevice>();
-    ComponentRegistry components = app::ClientComponents();
     MainThreadDispatcher dispatcher;
+    FrameLoop loop(backend, dispatcher, backend.Clock());
+    ComponentRegistry components = app::ClientComponents(loop);
     double textureBytes = 0;
     std::size_t textures = 0;
     for (auto _ : state) {

@@ -59,7 +59,7 @@ public:
                      engine::MainThreadDispatcher::Main()),
           _assets(_catalogue), _scene(world, "Gameplay", 1) {
         _registry = engine::ComponentRegistry::WithEngineComponents();
-        ui::RegisterUiComponents(_registry);
+        ui::RegisterUiComponents(_registry, _loop);
         gameplay::RegisterCardComponents(_registry);
         world.CreateNode("Main Camera").AddComponent<engine::Camera>();
         if (!_catalogue.LoadCatalogueFile(Assets() / "catalogue.json")) {

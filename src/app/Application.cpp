@@ -28,7 +28,7 @@ const std::vector<const char*> Application::BUILT_IN_SPRITES = {"Sprites/Felt", 
 Application::Application(engine::World& world, engine::ITextureLoader& textures, engine::FrameLoop& loop,
                          ApplicationOptions options)
     : _world(world), _textures(textures), _loop(loop), _options(std::move(options)),
-      _components(ClientComponents()) {
+      _components(ClientComponents(_loop)) {
     engine::AssetDecoders decoders{&_textures, nullptr, &_components, &_world};
     // The pictures are drawn for a 1080-pixel-high screen; from one and a half times that on, the 2x copies.
     decoders.pictureScale = _world.ScreenSize().y >= PICTURES_2X_FROM_HEIGHT ? 2 : 1;

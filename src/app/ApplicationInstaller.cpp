@@ -8,6 +8,7 @@
 #include "app/LanguageMemory.h"
 #include "economy/EconomyComponents.h"
 #include "engine/assets/Resources.h"
+#include "engine/device/DesktopVibration.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
 #include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
@@ -22,6 +23,7 @@
 #include "net/NetworkService.h"
 #include "net/WebsocketAuthTokenStore.h"
 #include "platform/Http.h"
+#include "platform/Vibration.h"
 #include "reporting/AnalyticsEventLogger.h"
 #include "session/ProfileModel.h"
 #include "session/SessionInstaller.h"
@@ -69,6 +71,10 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
         .FromInstance(std::make_shared<engine::KeyValueStore>(engine::DataDirectory::Path() /
                                                               engine::KeyValueStore::kFileName))
         .As<platform::IKeyValueStore>();
+    // A desktop has no vibration motor: the port is there for the features, and does nothing.
+    c.Bind<engine::DesktopVibration>()
+        .FromInstance(std::make_shared<engine::DesktopVibration>())
+        .As<platform::IVibration>();
     c.Bind<LanguageMemory>().NonLazy();
     c.Bind<net::NetworkService>()
         .FromFactory([settings = settings, transport = transport](engine::Context& context) {

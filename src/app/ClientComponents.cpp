@@ -14,10 +14,10 @@
 
 namespace cardroom::app {
 
-engine::ComponentRegistry ClientComponents() {
+engine::ComponentRegistry ClientComponents(engine::FrameLoop& frameLoop) {
     engine::ComponentRegistry registry = engine::ComponentRegistry::WithEngineComponents();
     engine::RegisterAudioComponents(registry);
-    ui::RegisterUiComponents(registry);
+    ui::RegisterUiComponents(registry, frameLoop);
     lobby::RegisterLocalizationComponents(registry);
     ui::RegisterBehaviour<shell::LoadingProgressView>(registry, "LoadingProgressView");
     ui::RegisterBehaviour<shell::LogoAnimation>(registry, "LogoAnimation");

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/reactive/Subject.h"
+#include "engine/runtime/Lifetime.h"
 #include "lobby/LocalizationConfig.h"
 #include "log/Lumbermill.h"
 #include "platform/AssetCatalogue.h"
@@ -20,8 +21,8 @@ struct State {
     std::optional<std::map<std::string, std::string>> table;
     int version = 0;
     engine::Subject<session::LocalizationLanguage> changed;
-    // Cleared at reset, so that loads still on their way do nothing.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Renewed at reset, so that loads still on their way do nothing.
+    std::optional<engine::Lifetime> lifetime{std::in_place};
 };
 
 State& TheState() {
@@ -75,11 +76,11 @@ void LocalizationController::SetLocalizationLanguage(session::LocalizationLangua
         return;
     }
     const std::string address = TableAddress(language);
-    std::weak_ptr<bool> alive = state.alive;
+    engine::LifetimeWatch alive = state.lifetime->Watch();
     platform::IAssetCatalogue* catalogue = state.catalogue;
     catalogue->LoadAssetAsync(address, [alive, address, language,
                                         catalogue](const engine::AssetHandle& handle) {
-        if (alive.expired()) {
+        if (!alive.Alive()) {
             return;
         }
         if (!handle) {
@@ -121,12 +122,12 @@ void LocalizationController::GetLocalizedSpriteByKey(
         log::Lumbermill::LogError("Localized picture " + address + " cannot be loaded.");
         return;
     }
-    std::weak_ptr<bool> alive = state.alive;
+    engine::LifetimeWatch alive = state.lifetime->Watch();
     platform::IAssetCatalogue* catalogue = state.catalogue;
     catalogue->LoadAssetAsync(
         parts->first, [alive, address, name = parts->second, catalogue,
                        onSpriteLoaded = std::move(onSpriteLoaded)](const engine::AssetHandle& handle) {
-            if (alive.expired()) {
+            if (!alive.Alive()) {
                 return;
             }
             const engine::Sprite* sprite = nullptr;
@@ -176,8 +177,7 @@ int LocalizationController::TableVersion() {
 
 void LocalizationController::ResetForTesting() {
     State& state = TheState();
-    *state.alive = false;
-    state.alive = std::make_shared<bool>(true);
+    state.lifetime.emplace();
     state.catalogue = nullptr;
     state.language = session::LocalizationLanguage::English;
     state.table.reset();

@@ -14,7 +14,23 @@
 
 namespace cardroom::ui {
 
-void RegisterUiComponents(engine::ComponentRegistry& registry) {
+namespace {
+
+// RegisterBehaviour for a component that takes the frame loop before it is configured.
+template <class T>
+void RegisterWithFrameLoop(engine::ComponentRegistry& registry, std::string typeName,
+                           engine::FrameLoop& loop) {
+    registry.Register(std::move(typeName), [&loop](engine::ComponentBuildContext& context) {
+        T& component = context.GetNode().AddComponent<T>();
+        component.SetFrameLoop(loop);
+        component.Configure(context);
+        context.Later([&component](engine::ComponentBuildContext&) { component.Create(); });
+    });
+}
+
+} // namespace
+
+void RegisterUiComponents(engine::ComponentRegistry& registry, engine::FrameLoop& frameLoop) {
     RegisterView<BaseView<>>(registry, "View");
     RegisterBehaviour<Layer>(registry, "Layer");
     RegisterBehaviour<LayerContainer>(registry, "LayerContainer");
@@ -24,8 +40,8 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     RegisterBehaviour<CanvasGroupContainer>(registry, "CanvasGroupContainer");
     RegisterBehaviour<BaseTab>(registry, "Tab");
     RegisterBehaviour<ProgressImage>(registry, "ProgressImage");
-    RegisterBehaviour<FullScreenSprite>(registry, "FullScreenSprite");
-    RegisterBehaviour<FullScreenTexture>(registry, "FullScreenTexture");
+    RegisterWithFrameLoop<FullScreenSprite>(registry, "FullScreenSprite", frameLoop);
+    RegisterWithFrameLoop<FullScreenTexture>(registry, "FullScreenTexture", frameLoop);
 }
 
 } // namespace cardroom::ui

@@ -8,16 +8,6 @@
 
 namespace cardroom::ui {
 
-namespace {
-
-// Every step that runs code of a controller or a caller may end the scene, and this manager with it.
-bool Live(const std::weak_ptr<bool>& alive) {
-    auto flag = alive.lock();
-    return flag && *flag;
-}
-
-} // namespace
-
 WindowManager::WindowManager(IViewFactory& viewFactory, IViewControllerFactory& controllerFactory,
                              ILayerContainer& layers, IBlurCanvas& blurCanvas,
                              ui::ISoundManager& soundManager)
@@ -26,7 +16,7 @@ WindowManager::WindowManager(IViewFactory& viewFactory, IViewControllerFactory& 
 }
 
 WindowManager::~WindowManager() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 IViewController* WindowManager::OpenControllerOf(ViewType viewType) const {
@@ -51,10 +41,10 @@ void WindowManager::OpenController(ControllerRequest request, ViewCallback callb
         }
         _controllerByType.emplace(request.type, controller);
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     _viewFactory.GetViewForControllerType(
         request.typeKey, [this, alive, controller, callback = std::move(callback)](IView& view) mutable {
-            if (!Live(alive)) {
+            if (!alive.Alive()) {
                 return;
             }
             Request arrived{std::move(controller), &view, std::move(callback)};
@@ -111,9 +101,9 @@ void WindowManager::Serve(Request request) {
             return;
         }
         // The open class again: bound afresh (released, then initialised) and shown again.
-        std::weak_ptr<bool> alive = _alive;
+        engine::LifetimeWatch alive = _lifetime.Watch();
         request.controller->Release();
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
         _bound.erase(request.controller.get());
@@ -138,9 +128,9 @@ void WindowManager::Show(Request request, ViewType viewType) {
     if (viewType == ViewType::Popup) {
         _soundManager.PlayShowPopup();
     }
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     request.controller->ShowView([alive, callback = std::move(request.callback)] {
-        if (Live(alive)) {
+        if (alive.Alive()) {
             Invoke(callback);
         }
     });
@@ -156,9 +146,9 @@ void WindowManager::ShowNextPopup() {
     Request next = std::move(_popupsQueue.front());
     _popupsQueue.pop_front();
     if (!next.initialized) {
-        std::weak_ptr<bool> alive = _alive;
+        engine::LifetimeWatch alive = _lifetime.Watch();
         Initialize(next);
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
     }
@@ -166,8 +156,8 @@ void WindowManager::ShowNextPopup() {
 }
 
 void WindowManager::ServeWaiting(ViewType viewType) {
-    std::weak_ptr<bool> alive = _alive;
-    while (Live(alive) && _closesInProgress[viewType] == 0 && !_waiting[viewType].empty()) {
+    engine::LifetimeWatch alive = _lifetime.Watch();
+    while (alive.Alive() && _closesInProgress[viewType] == 0 && !_waiting[viewType].empty()) {
         Request next = std::move(_waiting[viewType].front());
         _waiting[viewType].pop_front();
         Serve(std::move(next));
@@ -197,25 +187,25 @@ void WindowManager::CloseAndThen(ViewType viewType, ViewCallback callback, ViewC
 
     ++_closesInProgress[viewType];
     _hiding.insert(controller.get());
-    std::weak_ptr<bool> alive = _alive;
+    engine::LifetimeWatch alive = _lifetime.Watch();
     controller->HideView([this, alive, controller, viewType, callback = std::move(callback),
                           afterRelease = std::move(afterRelease)] {
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
         Invoke(callback);
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
         controller->Release();
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
         _bound.erase(controller.get());
         _hiding.erase(controller.get());
         --_closesInProgress[viewType];
         Invoke(afterRelease);
-        if (!Live(alive)) {
+        if (!alive.Alive()) {
             return;
         }
         if (viewType == ViewType::Popup) {
@@ -227,7 +217,7 @@ void WindowManager::CloseAndThen(ViewType viewType, ViewCallback callback, ViewC
 }
 
 void WindowManager::Dispose() {
-    *_alive = false;
+    _lifetime.End();
     for (const auto& disposable : _disposables) {
         disposable->Dispose();
     }

@@ -11,6 +11,7 @@
 
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/runtime/Lifetime.h"
 #include "ui/ISoundManager.h"
 #include "ui/IBlurCanvas.h"
 #include "ui/ILayerContainer.h"
@@ -90,7 +91,9 @@ private:
     std::set<const IViewController*> _hiding;
     std::vector<std::shared_ptr<engine::IDisposable>> _disposables;
     // Callbacks that outlive the manager (a view arriving or an animation ending after the scene) do nothing.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Every step that runs code of a controller or a caller may end the scene, and this manager with it: each
+    // such step checks a watch of this lifetime before it goes on.
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::ui

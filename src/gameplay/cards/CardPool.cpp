@@ -18,7 +18,7 @@ CardPool::CardPool(shell::AssetManager& assetManager, const engine::ISpriteProvi
 }
 
 CardPool::~CardPool() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 engine::Node* CardPool::Container() const {
@@ -53,17 +53,15 @@ void CardPool::Initialize() {
     placement.position = glm::vec3(0.0f);
     placement.rotation = glm::vec3(0.0f);
     auto request = [this, &placement](engine::Sprite sprite, std::string code) {
-        std::weak_ptr<bool> alive = _alive;
+        engine::LifetimeWatch alive = _lifetime.Watch();
         _assetManager.InstantiateAsset<CardView>(
             CARD_TEMPLATE,
             [this, alive, sprite = std::move(sprite), code = std::move(code)](CardView& card) {
-                auto token = alive.lock();
-                if (!token || !*token) {
+                if (!alive.Alive()) {
                     return;
                 }
                 card.SetOnDestroyed([this, alive] {
-                    auto live = alive.lock();
-                    if (live && *live) {
+                    if (alive.Alive()) {
                         OnCardDestroyed();
                     }
                 });
@@ -144,7 +142,7 @@ void CardPool::ResetAllCards() {
 }
 
 void CardPool::Dispose() {
-    *_alive = false;
+    _lifetime.End();
     _pool.clear();
     _placeholderCards.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Lifetime.h"
 #include "gameplay/cards/ICardPool.h"
 
 #include <memory>
@@ -64,7 +65,7 @@ private:
     engine::Node* _container = nullptr;
     std::shared_ptr<DeckAsset> _deck;
     engine::ReactiveProperty<bool> _initialized{false};
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::gameplay

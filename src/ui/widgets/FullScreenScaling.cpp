@@ -5,6 +5,8 @@
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/World.h"
 
+#include <stdexcept>
+
 namespace cardroom::ui {
 
 glm::vec2 ScreenCornerInWorld(const engine::Component& component) {
@@ -17,10 +19,12 @@ glm::vec2 ScreenCornerInWorld(const engine::Component& component) {
     return {corner.x, corner.y};
 }
 
-engine::Subscription RemoveAtNextFrame(engine::Component& component) {
-    engine::FrameLoop* loop = engine::FrameLoop::CurrentOrNull();
+engine::Subscription RemoveAtNextFrame(engine::Component& component, engine::FrameLoop* loop) {
     if (loop == nullptr) {
-        return {};
+        throw std::logic_error(
+            "A full-screen component has no frame loop to remove itself at the next frame: "
+            "register the UI components with the application's frame loop "
+            "(ui::RegisterUiComponents(registry, loop)).");
     }
     engine::World* world = &component.GetNode().GetWorld();
     const engine::Node::Id id = component.GetNode().GetId();

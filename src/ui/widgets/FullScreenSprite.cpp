@@ -16,7 +16,7 @@ void FullScreenSprite::OnCreated() {
         const float scale = std::max(2.0f * corner.x / size.x, 2.0f * corner.y / size.y);
         GetNode().SetLocalScale({scale, scale, 1.0f});
     }
-    _removal = RemoveAtNextFrame(*this);
+    _removal = RemoveAtNextFrame(*this, _frameLoop);
 }
 
 } // namespace cardroom::ui

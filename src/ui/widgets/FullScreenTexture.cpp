@@ -19,7 +19,7 @@ void FullScreenTexture::OnCreated() {
         const glm::vec3 local = GetNode().LocalScale();
         GetNode().SetLocalScale({local.x * scale, local.y * scale, 1.0f});
     }
-    _removal = RemoveAtNextFrame(*this);
+    _removal = RemoveAtNextFrame(*this, _frameLoop);
 }
 
 } // namespace cardroom::ui

@@ -5,6 +5,7 @@
 #include "server/net/HttpRouter.h"
 #include "server/net/RealtimeHub.h"
 #include "server/net/TlsServer.h"
+#include "support/TempFolder.h"
 #include "server/security/JwtIssuer.h"
 #include "server/security/LocalCertificates.h"
 
@@ -48,9 +49,6 @@ std::vector<std::string> RunReferenceClient(std::vector<std::string> arguments) 
 class ReferenceClientInteropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        _dir =
-            std::filesystem::temp_directory_path() / ("cardroom-interop-server-" + std::to_string(random()));
         const auto certificates = security::EnsureLocalCertificates(_dir);
         caFile = certificates.caCertificate;
         hub.SetGameEvents({
@@ -90,8 +88,6 @@ protected:
         });
         _thread.join();
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
     }
 
     // Runs the reference client; its report lines up to "DONE" or "FAIL ...".
@@ -121,7 +117,8 @@ protected:
     std::set<std::string> seated; // touched on the server's thread only
 
 private:
-    std::filesystem::path _dir;
+    TempFolder _folder{"cardroom-interop-server-"};
+    std::filesystem::path _dir = _folder.Path();
     std::thread _thread;
     net::TimerHandle _stopTimer;
 };

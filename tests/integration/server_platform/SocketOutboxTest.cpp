@@ -5,6 +5,7 @@
 #include "server/net/RealtimeHub.h"
 #include "server/net/TlsServer.h"
 #include "server/security/JwtIssuer.h"
+#include "support/TempFolder.h"
 #include "server/security/LocalCertificates.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,6 @@ constexpr std::size_t kOutboxBytes = 256 * 1024;
 class SocketOutboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        _dir = std::filesystem::temp_directory_path() / ("cardroom-outbox-" + std::to_string(random()));
         const auto certificates = security::EnsureLocalCertificates(_dir);
         _caFile = certificates.caCertificate;
         net::TlsServerOptions options;
@@ -53,8 +52,6 @@ protected:
         });
         _thread.join();
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
     }
 
     // Runs `task` on the server's thread and waits for its result.
@@ -86,7 +83,8 @@ protected:
     std::unique_ptr<net::TlsServer> server;
 
 private:
-    std::filesystem::path _dir;
+    TempFolder _folder{"cardroom-outbox-"};
+    std::filesystem::path _dir = _folder.Path();
     std::filesystem::path _caFile;
     std::thread _thread;
     net::TimerHandle _stopTimer;

@@ -9,8 +9,6 @@
 namespace cardroom::tests {
 
 MatchServer::MatchServer(MatchServerOptions options) : _options(std::move(options)) {
-    std::random_device random;
-    _root = std::filesystem::temp_directory_path() / ("cardroom-match-" + std::to_string(random()));
     _dataDirectory = _root / "data";
     std::filesystem::create_directories(_dataDirectory);
     std::filesystem::permissions(_dataDirectory, std::filesystem::perms::owner_all);
@@ -24,8 +22,6 @@ MatchServer::~MatchServer() {
     if (_pid > 0) {
         Stop(SIGKILL);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
 }
 
 bool MatchServer::Start() {

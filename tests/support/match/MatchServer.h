@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +50,8 @@ public:
 
 private:
     MatchServerOptions _options;
-    std::filesystem::path _root;
+    TempFolder _folder{"cardroom-match-"};
+    std::filesystem::path _root = _folder.Path();
     std::filesystem::path _dataDirectory;
     int _pid = -1;
     int _starts = 0;

@@ -10,8 +10,6 @@
 namespace cardroom::tests {
 
 ServerProcess::ServerProcess() {
-    std::random_device random;
-    _root = std::filesystem::temp_directory_path() / ("cardroom-server-it-" + std::to_string(random()));
     _dataDirectory = _root / "data";
     std::filesystem::create_directories(_dataDirectory);
 }
@@ -20,8 +18,6 @@ ServerProcess::~ServerProcess() {
     if (_pid > 0) {
         Stop(SIGKILL);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
 }
 
 bool ServerProcess::Start(const std::vector<std::string>& extraArguments) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +31,8 @@ public:
     std::string Log() const;
 
 private:
-    std::filesystem::path _root;
+    TempFolder _folder{"cardroom-server-it-"};
+    std::filesystem::path _root = _folder.Path();
     std::filesystem::path _dataDirectory;
     int _pid = -1;
     std::uint16_t _port = 0;

@@ -91,7 +91,7 @@ public:
         cameraNode = &world.CreateNode("Main Camera");
         world.SetMainCamera(&cameraNode->AddComponent<engine::Camera>());
         registry = engine::ComponentRegistry::WithEngineComponents();
-        ui::RegisterUiComponents(registry);
+        ui::RegisterUiComponents(registry, loop);
         gameplay::RegisterCardComponents(registry);
         EXPECT_TRUE(catalogue.LoadCatalogueFile(kAssets / "catalogue.json"));
         seat = &world.CreateNode("Seat " + std::string(Bot));

@@ -88,7 +88,7 @@ class GameplayScreenFixture : public ::testing::Test {
 protected:
 
     GameplayScreenFixture() {
-        registry = app::ClientComponents();
+        registry = app::ClientComponents(loop);
         lobby::LocalizationController::ResetForTesting();
     }
 

@@ -88,7 +88,7 @@ protected:
     static constexpr const char* USER = "u-42";
 
     LobbyScreensFixture() {
-        registry = app::ClientComponents();
+        registry = app::ClientComponents(loop);
         LocalizationController::ResetForTesting();
     }
 

@@ -1,4 +1,5 @@
 #include "lobby/LocalizationController.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ class Localization : public ::testing::Test {
 protected:
     Localization() {
         LocalizationController::ResetForTesting();
-        std::filesystem::create_directories(root);
         WriteTable("English", R"({"lobby.play": "Play", "hud.level": "Level {0}"})");
         WriteTable("Russian", R"({"lobby.play": "Играть", "hud.level": "Уровень {0}"})");
         catalogue.LoadCatalogueText(R"json({"assets": {
@@ -29,10 +29,7 @@ protected:
         announcements = LocalizationController::OnLocalizationChanged().Subscribe(
             [this](session::LocalizationLanguage language) { announced.push_back(language); });
     }
-    ~Localization() override {
-        LocalizationController::ResetForTesting();
-        std::filesystem::remove_all(root);
-    }
+    ~Localization() override { LocalizationController::ResetForTesting(); }
 
     void WriteTable(const std::string& language, const std::string& json) {
         std::ofstream(root / (language + ".json")) << json;
@@ -54,10 +51,8 @@ protected:
         return text;
     }
 
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("cardroom-localization-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TempFolder folder{"cardroom-localization-"};
+    std::filesystem::path root = folder.Path();
     engine::MainThreadDispatcher dispatcher;
     engine::World world;
     engine::AssetCatalogue catalogue{{}, dispatcher};

@@ -2,6 +2,7 @@
 #include "log/DeviceInfo.h"
 #include "log/PlatformInfo.h"
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,8 @@ TEST(DeviceInfo, IsFilledWhenMadeAndWritesItsKeysInOrder) {
 }
 
 TEST(LogFile, RotatingFileInTheDataDirectoryGetsPlainMaskedText) {
-    auto directory = std::filesystem::temp_directory_path() / ("cardroom-log-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
+    TempFolder folder{"cardroom-log-"};
+    const auto directory = folder.Path() / "log";
     Log::Configure({.console = false, .fileDirectory = directory});
     Log::RegisterSecret("file-secret-42");
     Lumbermill::LogError("<color=red> \u25BC </color> token file-secret-42");
@@ -202,13 +203,11 @@ TEST(LogFile, RotatingFileInTheDataDirectoryGetsPlainMaskedText) {
     EXPECT_EQ(content.find("file-secret-42"), std::string::npos);
     Log::ForgetSecret("file-secret-42");
     Log::Configure({.console = false});
-    std::filesystem::remove_all(directory);
 }
 
 TEST(LogFile, WithTheDeveloperLogOffOnlyWarningsAndErrorsAreWrittenAndTheFileRotates) {
-    auto directory =
-        std::filesystem::temp_directory_path() / ("cardroom-log-off-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
+    TempFolder folder{"cardroom-log-off-"};
+    const auto directory = folder.Path() / "log";
     Log::Configure({.console = false, .fileDirectory = directory, .fileBytes = 4096, .rotatedFiles = 2});
     Log::SetEnabled(false);
     Log::RegisterSecret("file-secret-43");
@@ -239,5 +238,4 @@ TEST(LogFile, WithTheDeveloperLogOffOnlyWarningsAndErrorsAreWrittenAndTheFileRot
     Log::SetEnabled(true);
     Log::ForgetSecret("file-secret-43");
     Log::Configure({.console = false});
-    std::filesystem::remove_all(directory);
 }

@@ -1,4 +1,5 @@
 #include "shell/AssetManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 
 #include "app/ClientComponents.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scenegraph/World.h"
 #include "unit/engine/assets/AssetFixture.h"
@@ -20,7 +23,6 @@ namespace {
 class AssetManagerTest : public ::testing::Test {
 protected:
     AssetManagerTest() {
-        std::filesystem::create_directories(root);
         for (const char* name : {"a", "b", "c"}) {
             std::ofstream(root / (std::string(name) + ".txt")) << name;
         }
@@ -33,7 +35,6 @@ protected:
             "T": {"file": "t.json", "type": "template"}}})",
                                     root);
     }
-    ~AssetManagerTest() override { std::filesystem::remove_all(root); }
 
     void Settle() {
         for (int i = 0; i < 50 && dispatcher.Drain() > 0; ++i) {
@@ -41,13 +42,13 @@ protected:
     }
     engine::AssetLocation At(const std::string& key) { return *catalogue.Locate(key); }
 
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("cardroom-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder folder{"cardroom-assets-"};
+    std::filesystem::path root = folder.Path();
     engine::MainThreadDispatcher dispatcher;
     engine::World world;
-    engine::ComponentRegistry components = ClientComponents();
+    engine::HeadlessBackend backend{world};
+    engine::FrameLoop loop{backend, dispatcher, backend.Clock()};
+    engine::ComponentRegistry components = ClientComponents(loop);
     engine::AssetCatalogue catalogue{engine::AssetDecoders{nullptr, nullptr, &components, &world},
                                      dispatcher};
     shell::AssetManager assets{catalogue};

@@ -29,7 +29,7 @@ protected:
 
     void Run(double seconds) { loop.RunFor(engine::Seconds(seconds)); }
 
-    engine::ComponentRegistry components = ClientComponents();
+    engine::ComponentRegistry components = ClientComponents(loop);
     engine::AssetCatalogue catalogue{
         engine::AssetDecoders{&backend.Textures(), nullptr, &components, &world}};
     engine::Resources resources{catalogue};

@@ -135,7 +135,7 @@ TEST_F(RussianStart, ATextWrittenIntoAViewIsFound) {
 // controller has filled it in.
 TEST(RussianViews, EveryViewTemplateShowsOnlyTextsOfTheRussianTable) {
     tests::HeadlessHost host;
-    engine::ComponentRegistry components = ClientComponents();
+    engine::ComponentRegistry components = ClientComponents(host.loop);
     engine::AssetCatalogue catalogue{
         engine::AssetDecoders{&host.backend.Textures(), nullptr, &components, &host.world}};
     ASSERT_TRUE(catalogue.LoadCatalogueFile(tests::RepositoryAssets() / "catalogue.json"));

@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -99,9 +100,7 @@ class SceneFlowWithoutAMatchAsset : public ::testing::Test, protected tests::Hea
 protected:
     void SetUp() override {
         lobby::LocalizationController::ResetForTesting();
-        _assets = std::filesystem::temp_directory_path() /
-                  ("cardroom-assets-" + std::to_string(::getpid()) + "-scene-flow");
-        std::filesystem::remove_all(_assets);
+        _assets = _folder.Path() / "assets";
         std::filesystem::copy(tests::RepositoryAssets(), _assets, std::filesystem::copy_options::recursive);
         ASSERT_TRUE(std::filesystem::remove(_assets / "sounds" / "CardPlayed1.ogg"));
         ApplicationOptions options;
@@ -113,7 +112,6 @@ protected:
     void TearDown() override {
         application.reset();
         lobby::LocalizationController::ResetForTesting();
-        std::filesystem::remove_all(_assets);
     }
 
     std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
@@ -122,6 +120,7 @@ protected:
     std::unique_ptr<Application> application;
 
 private:
+    TempFolder _folder{"cardroom-scene-flow-"};
     std::filesystem::path _assets;
 };
 

@@ -66,7 +66,7 @@ protected:
         : audio(std::make_shared<engine::RecordingAudioDevice>()),
           catalogue({nullptr, audio, &registry, &world}, dispatcher), resources(catalogue) {
         registry = engine::ComponentRegistry::WithEngineComponents();
-        ui::RegisterUiComponents(registry);
+        ui::RegisterUiComponents(registry, loop);
     }
 
     void Write(const std::string& relative, const std::string& text) {

@@ -150,13 +150,17 @@ TEST_F(Widgets, BackgroundsCoverTheScreenByItsLongerSide) {
         world.SetScreenSize(c.screen);
         engine::Node& background = world.CreateNode("Background");
         background.AddComponent<engine::SpriteRenderer>(sprite);
-        background.AddComponent<ui::FullScreenSprite>().Create();
+        auto& cover = background.AddComponent<ui::FullScreenSprite>();
+        cover.SetFrameLoop(loop);
+        cover.Create();
         EXPECT_NEAR(background.LocalScale().x, c.spriteScale, 1e-4);
         EXPECT_NEAR(background.LocalScale().y, c.spriteScale, 1e-4);
 
         engine::Node& felt = world.CreateNode("Felt");
         felt.SetLocalScale({2.0f, 2.0f, 5.0f});
-        felt.AddComponent<ui::FullScreenTexture>().Create();
+        auto& feltCover = felt.AddComponent<ui::FullScreenTexture>();
+        feltCover.SetFrameLoop(loop);
+        feltCover.Create();
         EXPECT_NEAR(felt.LocalScale().x, 2.0f * c.textureScale, 1e-4);
         EXPECT_NEAR(felt.LocalScale().y, 2.0f * c.textureScale, 1e-4);
         EXPECT_FLOAT_EQ(felt.LocalScale().z, 1.0f);

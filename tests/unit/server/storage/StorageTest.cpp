@@ -1,5 +1,6 @@
 #include "server/storage/GameStore.h"
 #include "server/storage/WalCheckpointer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,8 @@ TEST(GameStore, ASchemaIsCreatedOnAFreshDatabase) {
 }
 
 TEST(WalCheckpointer, TheLogReachesTheDatabaseFileFromItsOwnThreadWhileTheGameWrites) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("cardroom-checkpoint-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "game.db").string();
+    TempFolder folder{"cardroom-checkpoint-"};
+    const auto path = (folder.Path() / "game.db").string();
     {
         Database db(path);
         GameStore store(db);
@@ -47,6 +46,4 @@ TEST(WalCheckpointer, TheLogReachesTheDatabaseFileFromItsOwnThreadWhileTheGameWr
     Database reopened(path);
     GameStore store(reopened);
     EXPECT_EQ(store.UserCount(), 300);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

@@ -57,7 +57,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     SignInScreensFixture() {
-        registry = app::ClientComponents();
+        registry = app::ClientComponents(loop);
         RegisterSessionComponents(registry);
         settings.editorDevelopmentToken = "EAAeditordevelopmenttoken";
         lobby::LocalizationController::ResetForTesting();
