@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/device/DesktopVibration.h"
 #include "engine/keystore/SecretBoxKeyStore.h"
+#include "engine/storereview/DesktopStoreReview.h"
 #include "engine/process/ApplicationEvents.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/storage/DataDirectory.h"
@@ -118,6 +119,7 @@ void ApplicationInstaller::InstallBindings(engine::Context& c) const {
         c.Bind<platform::IHttpClient>().FromInstance(transport->Http());
     }
     session::InstallIdentityProviders(c);
+    c.Bind<engine::DesktopStoreReview>().As<platform::IStoreReview>();
     // What every scene initializer is given.
     c.Bind<shell::SceneAssetServices>().FromFactory([](engine::Context& context) {
         return std::make_shared<shell::SceneAssetServices>(shell::SceneAssetServices{

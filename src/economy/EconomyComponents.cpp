@@ -7,8 +7,20 @@
 #include "economy/ads/HouseAdNetwork.h"
 #include "economy/ads/HouseAdvert.h"
 #include "economy/ads/RewardedAdsManager.h"
+#include "economy/PendingRewardChecks.h"
+#include "economy/levelup/LevelupManager.h"
+#include "economy/levelup/LevelupPopup.h"
+#include "economy/levelup/LevelupPopupAnimator.h"
+#include "economy/levelup/LevelupService.h"
 #include "economy/notenough/NotEnoughCurrencyPopups.h"
 #include "economy/notenough/NotEnoughPopups.h"
+#include "economy/notifications/NotificationsManager.h"
+#include "economy/notifications/NotificationsService.h"
+#include "economy/offers/OffersManager.h"
+#include "economy/offers/OffersService.h"
+#include "economy/rateus/RateUsPopup.h"
+#include "economy/rateus/RateUsService.h"
+#include "economy/rateus/RateUsStarButton.h"
 #include "economy/rewards/ChestAnimation.h"
 #include "economy/rewards/ParticlesAnimatorLayout.h"
 #include "economy/rewards/RewardPopup.h"
@@ -50,6 +62,11 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     ui::RegisterBehaviour<WatchStoreItemComponent>(registry, "WatchStoreItemComponent");
     ui::RegisterBehaviour<WheelStoreItemComponent>(registry, "WheelStoreItemComponent");
     ui::RegisterBehaviour<HouseAdvert>(registry, "HouseAdvert");
+    ui::RegisterBehaviour<LevelupPopupAnimator>(registry, "LevelupPopupAnimator");
+    ui::RegisterView<LevelupPopup>(registry, "LevelupPopup");
+    ui::RegisterBehaviour<RateUsPopupAnimator>(registry, "RateUsPopupAnimator");
+    ui::RegisterBehaviour<RateUsStarButton>(registry, "RateUsStarButton");
+    ui::RegisterView<RateUsPopup>(registry, "RateUsPopup");
 }
 
 void BindParticlesAnimator(engine::Context& application) {
@@ -72,7 +89,8 @@ void InstallEconomyBindings(engine::Context& application) {
     application.Bind<StoreModel>().As<IStoreModel>();
     application.Bind<StoreService>().FromFactory([](engine::Context& context) {
         auto& profile = context.Resolve<session::IProfileModel>();
-        return std::make_shared<StoreService>(context.Resolve<net::NetworkService>(), context.Resolve<IStoreModel>(),
+        return std::make_shared<StoreService>(context.Resolve<net::NetworkService>(),
+                                              context.Resolve<IStoreModel>(),
                                               [&profile] { return profile.UserId(); });
     });
 }
@@ -86,6 +104,20 @@ void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {
     // The desktop's ad network: the game's own advert.
     lobbyScene.Bind<HouseAdNetwork>().As<platform::IRewardedAdNetwork>();
     lobbyScene.Bind<RewardedAdsManager>().NonLazy();
+    // The notifications with gifts and the level-ups reached since the last look, each shown one after the
+    // other.
+    lobbyScene.Bind<NotificationsModel>().NonLazy();
+    lobbyScene.Bind<NotificationsService>().NonLazy();
+    lobbyScene.Bind<NotificationsManager>().NonLazy();
+    lobbyScene.Bind<LevelupModel>().NonLazy();
+    lobbyScene.Bind<LevelupService>().NonLazy();
+    lobbyScene.Bind<LevelupManager>().NonLazy();
+    lobbyScene.Bind<PendingRewardChecks>().As<lobby::IPendingRewardChecks>();
+    // The server's offer (the rate-us pop-up) and the rating.
+    lobbyScene.Bind<OffersModel>();
+    lobbyScene.Bind<OffersService>();
+    lobbyScene.Bind<RateUsService>();
+    lobbyScene.Bind<OffersManager>();
 }
 
 } // namespace cardroom::economy

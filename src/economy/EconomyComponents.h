@@ -15,8 +15,9 @@ void InstallEconomyBindings(engine::Context& application);
 // from the resource "ParticlesAnimator", flying to the HUD positions of the in-game model.
 void BindParticlesAnimator(engine::Context& application);
 // The lobby scene: the not-enough pop-ups as the lobby's answers to a player who cannot pay, the HUD's
-// way to the store panel, the store's item factory, and the rewarded video (model, service, the ad network
-// and its manager).
+// way to the store panel, the store's item factory, the rewarded video (model, service, the ad network and
+// its manager), the notification and level-up queues with the lobby's checks for them, and the offers with
+// the rate-us pop-up.
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene);
 
 } // namespace cardroom::economy

@@ -12,6 +12,7 @@
 #include "lobby/screen/GameTypeButton.h"
 #include "lobby/screen/GameTypeButtonAnimator.h"
 #include "lobby/screen/ILobbyModel.h"
+#include "lobby/screen/IPendingRewardChecks.h"
 #include "lobby/screen/LobbyAnimator.h"
 #include "lobby/screen/LobbyScreen.h"
 #include "lobby/screen/MessagePopup.h"
@@ -46,6 +47,9 @@ void InstallLobbyBindings(engine::Context& lobbyScene) {
     // The plain message stands in where the economy's pop-ups are not bound.
     if (!lobbyScene.HasBinding<INotEnoughCurrencyPopups>()) {
         lobbyScene.Bind<NotEnoughMessagePopups>().As<INotEnoughCurrencyPopups>();
+    }
+    if (!lobbyScene.HasBinding<IPendingRewardChecks>()) {
+        lobbyScene.Bind<NoPendingRewardChecks>().As<IPendingRewardChecks>();
     }
 }
 

@@ -11,8 +11,8 @@ namespace cardroom::lobby {
 // message pop-ups.
 void RegisterLobbyComponents(engine::ComponentRegistry& registry);
 
-// The lobby scene's own bindings: the lobby model and the not-enough answers (the plain message until the
-// economy binds its pop-ups).
+// The lobby scene's own bindings: the lobby model, the not-enough answers (the plain message until the
+// economy binds its pop-ups) and the checks for pending rewards (none without the economy).
 void InstallLobbyBindings(engine::Context& lobbyScene);
 
 } // namespace cardroom::lobby

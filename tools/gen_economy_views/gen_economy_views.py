@@ -7,6 +7,9 @@ NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel w
 items (Store_gold_small ... Store_crystal_big, Store_watch, Store_wheel), HouseAdvert (the desktop's rewarded
 video), RewardPopup and the resource ParticlesAnimator, built with the lobby generator's helpers so that they
 look like the lobby's pop-ups.
+NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel, RewardPopup, LevelupPopup,
+RateUsPopup and the resource ParticlesAnimator, built with the lobby generator's helpers so that they look like
+the lobby's pop-ups.
 """
 
 import json
@@ -296,6 +299,74 @@ def particles_animator():
     ])
 
 
+def punch_entry(final, punch):
+    return {"finalScale": [final, final, 1], "punchScale": [punch, punch, 1]}
+
+
+LEVELUP_PARTS = [("flag", "Flag"), ("profilePicture", "Profile"), ("titleBackground", "Title"), ("level", "Level")]
+
+
+def levelup_popup():
+    """The flag, the player's picture, the title on its ribbon and the level, each grown in turn."""
+    # The pop-up has no panel: a deeper shade than the dimmer's keeps the lobby behind it quiet.
+    children = [
+        node("Shade", rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), [image("#00000070")]),
+        node("Flag", rect((0.5, 0.5), (0, 250), (560, 350)), [], [
+            node("Rays", rect((0.5, 0.5), (0, -120), (900, 900)), [image("#FFFFFFC0", "Rewards/Rays")]),
+            node("Wings", stretch(), [image("#FFFFFF", "Rewards/LevelUp")]),
+        ]),
+        node("Profile", rect((0.5, 0.5), (0, 0), (236, 236)), [image("#F4B62E")], [
+            node("StandIn", rect(size=(216, 216)), [image("#2E5E8C")],
+                 [node("Glyph", stretch(), [text("♠", 140, CREAM)])]),
+            node("Avatar", rect(size=(216, 216)), [{"type": "RawImage", "values": {"color": "#FFFFFF"}}]),
+        ]),
+        node("Title", rect((0.5, 0.5), (0, -180), (720, 110)), [image("#FFFFFF", "Popups/Header")],
+             [label("Text", "levelup.title", rect((0.5, 0.5), (0, 6), (640, 90)), 56, CREAM)]),
+        node("Level", rect((0.5, 0.5), (0, -330), (150, 150)), [image("#FFFFFF", "Hud/LevelBadge")],
+             [node("Number", stretch(), [text("1", 64, CREAM)])]),
+    ]
+    values = {"secondsToWaitAndHide": 3}
+    refs = {}
+    for key, name in LEVELUP_PARTS:
+        values[key + "ShowEntry"] = punch_entry(1, 1.15)
+        values[key + "HideEntry"] = punch_entry(0, 1.1)
+        refs[key + "ShowEntry"] = name
+        refs[key + "HideEntry"] = name
+    return node("LevelupPopup", stretch(),
+                [{"type": "LevelupPopup", "values": {"viewType": "Popup", "blurOption": "DimmerOnly"},
+                  "refs": {"profileImage": "Profile/Avatar", "levelText": "Level/Number"}},
+                 {"type": "LevelupPopupAnimator", "values": values, "refs": refs}],
+                children, active=False)
+
+
+STARS = 5
+
+
+def rate_us_popup():
+    stars = []
+    refs = {"rateButton": "Panel/Rate", "skipButton": "Panel/Skip"}
+    for i in range(STARS):
+        x = (i - (STARS - 1) / 2) * 140
+        stars.append(node("Star%d" % i, rect((0.5, 0.5), (x, 10), (124, 124)),
+                          [image("#FFFFFF", "Rewards/Star/Off", raycast=True),
+                           {"type": "RateUsStarButton",
+                            "values": {"index": i, "selectedSprite": "Rewards/Star/On",
+                                       "notSelectedSprite": "Rewards/Star/Off"}}]))
+        refs["stars[%d]" % i] = "Panel/Stars/Star%d" % i
+    children = [
+        header("rateus.title", 250),
+        label("Text", "rateus.text", rect((0.5, 0.5), (0, 140), (780, 110)), 34, CREAM, wrap=True),
+        node("Stars", stretch(), [], stars),
+        sprite_button("Skip", rect((0.5, 0.5), (-170, -200), (320, 100)), "rateus.skip", "Blue", 36),
+        sprite_button("Rate", rect((0.5, 0.5), (170, -200), (320, 100)), "rateus.rate", "Green", 36),
+    ]
+    return node("RateUsPopup", stretch(),
+                [{"type": "CanvasGroup", "values": {"alpha": 0}},
+                 {"type": "RateUsPopup", "values": {"viewType": "Popup", "blurOption": "DimmerOnly"}, "refs": refs},
+                 {"type": "RateUsPopupAnimator", "values": {"fadeEntry": {"duration": 0.25}}}],
+                [panel((900, 600), children)], active=False)
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     views = os.path.join(assets, "views")
@@ -315,6 +386,9 @@ def main():
         ("ParticlesAnimator", particles_animator()),
         ("HouseAdvert", house_advert()),
     ] + store_items()
+        ("LevelupPopup", levelup_popup()),
+        ("RateUsPopup", rate_us_popup()),
+    ]
     for name, tree in trees:
         with open(os.path.join(views, name + ".json"), "w", encoding="utf-8") as out:
             json.dump(tree, out, ensure_ascii=False, indent=1)

@@ -25,10 +25,11 @@ std::string Localized(const std::string& key, const std::string& fallback) {
 
 LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                                    session::SessionService& sessionService, ui::IWindowManager& windowManager,
-                                   economy::StoreService& storeService, economy::AdsService& adsService)
+                                   economy::StoreService& storeService, economy::AdsService& adsService,
+                                   engine::Context& sceneContext)
     : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services), _roomService(roomService),
       _sessionService(sessionService), _windowManager(windowManager), _storeService(storeService),
-      _adsService(adsService) {
+      _adsService(adsService), _sceneContext(sceneContext) {
 }
 
 void LobbyInitializer::OnInitialize() {
@@ -78,8 +79,11 @@ void LobbyInitializer::OnRoomsDone() {
 void LobbyInitializer::ShowLobby() {
     _sessionService.UpdateUser();
     _windowManager.Open<lobby::HudController>();
-    // The offers are checked here, once the lobby screen is up, when the offer service is bound.
-    _windowManager.Open<lobby::LobbyController>();
+    _windowManager.Open<lobby::LobbyController>(WhileSceneLives([this] {
+        if (auto* offers = _sceneContext.TryResolve<economy::OffersService>()) {
+            offers->CheckForOffers();
+        }
+    }));
     _subscriptions.Dispose();
 }
 

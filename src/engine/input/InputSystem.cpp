@@ -190,7 +190,7 @@ PointerEventData InputSystem::MakeData(int pointerId, const PointerState& state,
     return data;
 }
 
-void InputSystem::UpdateHover(int pointerId, PointerState& state, Node* newHover) {
+void InputSystem::UpdateHover(int pointerId, PointerState& state, Node* newHover, glm::vec2 delta) {
     Node* oldHover = _world.FindById(state.hoverNode);
     if (oldHover == newHover) {
         return;
@@ -211,7 +211,7 @@ void InputSystem::UpdateHover(int pointerId, PointerState& state, Node* newHover
         enters.push_back(n->GetId());
     }
     state.hoverNode = IdOf(newHover);
-    const PointerEventData data = MakeData(pointerId, state, {0.0f, 0.0f});
+    const PointerEventData data = MakeData(pointerId, state, delta);
     for (Node::Id id : exits) {
         Execute<IPointerExitHandler>(_world, id, data, [](auto& h, const auto& d) { h.OnPointerExit(d); });
     }
@@ -262,7 +262,7 @@ void InputSystem::PointerMove(int pointerId, glm::vec2 screenPoint) {
     }
     // Touches hover only while down; the mouse hovers always.
     if (pointerId == kMousePointer || state.pressed) {
-        UpdateHover(pointerId, state, Raycast(screenPoint));
+        UpdateHover(pointerId, state, Raycast(screenPoint), delta);
     }
     if (!state.pressed || state.dragNode == 0) {
         return;

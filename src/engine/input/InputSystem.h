@@ -66,7 +66,8 @@ private:
     };
 
     PointerEventData MakeData(int pointerId, const PointerState& state, glm::vec2 delta) const;
-    void UpdateHover(int pointerId, PointerState& state, Node* newHover);
+    // The enter and exit events carry `delta`, the movement that brought the pointer there.
+    void UpdateHover(int pointerId, PointerState& state, Node* newHover, glm::vec2 delta = {0.0f, 0.0f});
     bool IsPrimary(int pointerId) const;
 
     World& _world;

@@ -39,15 +39,16 @@ LobbyController::LobbyController(ILobbyModel& lobbyModel, ui::IWindowManager& wi
                                  session::IProfileModel& profileModel, net::NetworkService& networkService,
                                  shell::ISceneLoader& sceneLoader, ui::ISoundManager& soundManager,
                                  match::RoomService& roomService, reporting::IAnalyticsEventLogger& analytics,
-                                 INotEnoughCurrencyPopups& notEnough)
+                                 INotEnoughCurrencyPopups& notEnough, IPendingRewardChecks& pendingRewards)
     : _lobbyModel(lobbyModel), _windowManager(windowManager), _profileModel(profileModel),
       _networkService(networkService), _sceneLoader(sceneLoader), _soundManager(soundManager),
-      _roomService(roomService), _analytics(analytics), _notEnough(notEnough) {
+      _roomService(roomService), _analytics(analytics), _notEnough(notEnough), _pendingRewards(pendingRewards) {
 }
 
 void LobbyController::OnInitialize() {
     FillGameSizeButtons();
-    // The economy's notification and level-up checks join here when their managers are bound.
+    _pendingRewards.CheckForNotifications();
+    _pendingRewards.CheckForLevelup();
     _subscriptions += ui::Listen(GameTypeButton::OnClickAnimationFinished, [this](GameTypeButton& button) {
         OnGameTypeClickAnimationFinished(button);
     });

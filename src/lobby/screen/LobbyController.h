@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lobby/screen/INotEnoughCurrencyPopups.h"
+#include "lobby/screen/IPendingRewardChecks.h"
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
 #include "net/bodies/AllowPlayBody.h"
@@ -33,12 +34,12 @@ public:
 
     CARDROOM_INJECT(ILobbyModel&, ui::IWindowManager&, session::IProfileModel&, net::NetworkService&,
                     shell::ISceneLoader&, ui::ISoundManager&, match::RoomService&,
-                    reporting::IAnalyticsEventLogger&, INotEnoughCurrencyPopups&);
+                    reporting::IAnalyticsEventLogger&, INotEnoughCurrencyPopups&, IPendingRewardChecks&);
     LobbyController(ILobbyModel& lobbyModel, ui::IWindowManager& windowManager,
                     session::IProfileModel& profileModel, net::NetworkService& networkService,
                     shell::ISceneLoader& sceneLoader, ui::ISoundManager& soundManager,
                     match::RoomService& roomService, reporting::IAnalyticsEventLogger& analytics,
-                    INotEnoughCurrencyPopups& notEnough);
+                    INotEnoughCurrencyPopups& notEnough, IPendingRewardChecks& pendingRewards);
 
     void ShowView(ui::ViewCallback callback) override;
 
@@ -71,6 +72,7 @@ private:
     match::RoomService& _roomService;
     reporting::IAnalyticsEventLogger& _analytics;
     INotEnoughCurrencyPopups& _notEnough;
+    IPendingRewardChecks& _pendingRewards;
 
     LobbyState _state = LobbyState::GameType;
     GameTypeButton* _selectedGameTypeButton = nullptr;

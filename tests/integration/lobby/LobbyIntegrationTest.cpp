@@ -141,8 +141,13 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
         ASSERT_TRUE(run.TapLoading("LoginScreen(Android)", "Editor"));
         ASSERT_TRUE(run.RunUntil([&] { return run.InLobby(); })) << "scene " << run.ActiveScene() << "\n"
                                                                  << server.Log();
+        // A new player's registration gift comes first, in the reward pop-up, and its claim counts it in.
+        ASSERT_TRUE(run.RunUntil([&] { return run.Lobby(ViewType::Popup, "RewardPopup") != nullptr; }));
+        run.RunFor(3.0);
+        ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Popup, "RewardPopup/Claim")));
+        ASSERT_TRUE(run.RunUntil([&] { return run.Lobby(ViewType::Popup, "RewardPopup") == nullptr; }));
         run.RunFor(1.0);
-        EXPECT_EQ(run.HudGold(), "10 000") << "a new player's gold";
+        EXPECT_EQ(run.HudGold(), "11 000") << "a new player's gold and his registration gift";
 
         // Music off and Russian, through the lobby's settings button.
         ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Screen, "LobbyScreen/Settings")));
@@ -194,7 +199,7 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
         ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Screen, "LobbyScreen/Strip/GameSizePanel/Size1")));
         run.RunFor(1.0);
         EXPECT_EQ(run.ActiveScene(), shell::SceneNames::LOBBY) << "a locked table asks for nothing";
-        EXPECT_EQ(run.HudGold(), "10 000");
+        EXPECT_EQ(run.HudGold(), "11 000");
 
         // The small table: the stake is counted down on the HUD, then the game loads.
         EXPECT_FALSE(screen->GameSizeButtons()[0]->IsLocked());
@@ -208,12 +213,12 @@ TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAnd
             return run.ActiveScene() == shell::SceneNames::GAMEPLAY;
         })) << server.Log();
         EXPECT_GE(shown.size(), 3u) << "the HUD passes through values on the way";
-        EXPECT_EQ(shown.back(), "9 900");
+        EXPECT_EQ(shown.back(), "10 900");
         auto& profile = run.App().Resolve<session::IProfileModel>();
         profile.Gold().SetValue(0);
         run.App().Resolve<session::SessionService>().UpdateUser();
         ASSERT_TRUE(run.RunUntil([&] { return profile.Gold().Value() != 0; }));
-        EXPECT_EQ(profile.Gold().Value(), 9900) << "the server took the stake";
+        EXPECT_EQ(profile.Gold().Value(), 10900) << "the server took the stake";
     }
 }
 

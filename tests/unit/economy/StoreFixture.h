@@ -10,6 +10,7 @@
 #include "economy/store/StoreModel.h"
 #include "economy/store/StorePanel.h"
 #include "economy/store/StoreService.h"
+#include "engine/storereview/DesktopStoreReview.h"
 #include "lobby/hud/HudController.h"
 #include "lobby/screen/LobbyController.h"
 #include "shell/AssetManager.h"
@@ -49,6 +50,7 @@ protected:
         app.Bind<shell::AssetManager>().FromInstance(assets);
         app.Bind<LocalTime>().FromInstance(localTime);
         app.Bind<StoreService>().FromInstance(storeService);
+        app.Bind<engine::DesktopStoreReview>().FromInstance(storeReview).As<platform::IStoreReview>();
         InstallEconomyLobbyBindings(sceneContext);
         Begin(3, gold, silver);
         bool loaded = false;
@@ -83,6 +85,7 @@ protected:
     }
 
     StoreModel store;
+    engine::DesktopStoreReview storeReview;
     StoreService storeService{network, store, [this] { return profile.UserId(); }};
     shell::AssetManager assets{catalogue};
     engine::json::DateTimeOffset startTime = [] {
