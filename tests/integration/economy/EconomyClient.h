@@ -77,7 +77,8 @@ public:
         }
     }
 
-    // Signs in from the first start (language screen, then the editor's login) and waits for the lobby.
+    // Signs in from the first start (language screen, then the editor's login), waits for the lobby and claims
+    // the new player's registration gift.
     bool SignInToLobby(const std::string& language = "English") {
         if (!application->Start()) {
             return false;
@@ -97,6 +98,17 @@ public:
         if (!RunUntil([&] { return InLobby(); })) {
             return false;
         }
+        // A new player's registration gift comes first, in the reward pop-up: it is claimed here, and the
+        // profile's refresh that follows the last gift is given a second to arrive.
+        if (!RunUntil([&] { return Lobby(ui::ViewType::Popup, "RewardPopup") != nullptr; })) {
+            return false;
+        }
+        RunFor(3.0);
+        if (!Tap(Lobby(ui::ViewType::Popup, "RewardPopup/Claim")) ||
+            !RunUntil([&] { return Lobby(ui::ViewType::Popup, "RewardPopup") == nullptr; })) {
+            return false;
+        }
+        RunUntil([] { return false; }, std::chrono::seconds(1));
         RunFor(1.0);
         return true;
     }
