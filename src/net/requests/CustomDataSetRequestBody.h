@@ -9,10 +9,10 @@
 namespace cardroom::net {
 
 // "customDataSet" (debug builds, sent with the "Secret" header): sets the player's gold, wheel or video
-// state.
+// state, or triggers a level-up, a notification or an offer (server/README.md gives the values).
 struct CustomDataSetRequestBody {
     std::optional<std::string> userId;
-    std::optional<std::string> type; // "gold", "setWheel" or "setVideo"
+    std::optional<std::string> type; // "gold", "setWheel", "setVideo", "levelUp", "notification" or "offer"
     std::int32_t value = 0;
 
     // "u1, gold, 500"
