@@ -484,9 +484,17 @@ SeatSettlement Economy::SettleSeat(std::string_view gameId, std::string_view sea
         pot += stake.state == "refunded" ? 0 : stake.amount;
     }
     SeatSettlement result;
-    result.prize = PrizeOf(pot, _rules.rakePercent, position, sharedBy, seatCount);
     const bool last = position + sharedBy - 1 >= seatCount;
     result.isWinner = !last;
+    // A seat is settled once: a second settlement (or one of a seat whose stake went back) pays nothing.
+    const auto own = _store.FindStake(gameId, seatId);
+    if (own && own->state != "held" && own->state != "forfeit") {
+        engine::Log::Warning("Economy: seat " + std::string(seatId) + " of game " + std::string(gameId) +
+                             " is " + own->state + " already; not settled again");
+        result.prize = own->state == "settled" ? own->prize : 0;
+        return result;
+    }
+    result.prize = PrizeOf(pot, _rules.rakePercent, position, sharedBy, seatCount);
     if (personId) {
         if (result.prize > 0) {
             _store.ChangeCurrency(*personId, room.currency, result.prize, storage::LedgerReason::Prize,

@@ -295,3 +295,28 @@ TEST(EconomyClaims, RulesWithAnUnusableWheelAreRefusedAtStart) {
     EXPECT_NO_THROW(api::Economy(
         store, api::EconomyRules{}, [] { return std::int64_t{0}; }, 1));
 }
+
+// A game's prize is a grant too: a seat settled a second time (or one whose stake went back) pays nothing
+// more, and the pot still closes with the ledgers balanced.
+TEST(EconomyClaims, ASeatIsSettledOnce) {
+    Api api;
+    auto [token, user] = api.SignIn("u1");
+    const api::RoomRule& room = *api.economy.Rules().FindRoom("small");
+    api.store.CreateGame("g1", room.type, room.currency, room.stake, api.nowMs);
+    ASSERT_TRUE(api.economy.TakeStake(user, "g1", room));
+    for (const char* bot : {"b1", "b2", "b3"}) {
+        api.economy.PayBotStake("g1", bot, room);
+    }
+    const auto first = api.economy.SettleSeat("g1", user, user, 1, 1, 4, room);
+    const auto balance = api.store.Balance(user);
+    const auto again = api.economy.SettleSeat("g1", user, user, 1, 1, 4, room);
+    EXPECT_EQ(first.prize, 180);
+    EXPECT_EQ(again.prize, first.prize) << "the prize it got, not a second one";
+    EXPECT_EQ(api.store.Balance(user), balance);
+    EXPECT_EQ(api.store.FindUser(user)->statistics.wins, 1);
+    for (const char* bot : {"b1", "b2", "b3"}) {
+        api.economy.SettleSeat("g1", bot, std::nullopt, bot[1] - '0' + 1, 1, 4, room);
+    }
+    api.economy.CloseGame("g1", room);
+    api.ExpectLedgerBalanced(user);
+}
