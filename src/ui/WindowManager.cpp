@@ -152,6 +152,9 @@ void WindowManager::ShowNextPopup() {
             return;
         }
     }
+    // Its own dimmer and HUD order, as when it is opened directly: the close before it has just taken the
+    // last pop-up's away, and a pop-up over an undimmed, tappable screen is not a pop-up.
+    ApplyShowOptions(*next.view);
     Show(std::move(next), ViewType::Popup);
 }
 

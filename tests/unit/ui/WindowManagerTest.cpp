@@ -76,21 +76,26 @@ TEST_F(WindowManager, ThreePopupsRequestedTogetherAreShownOneAfterAnother) {
     EXPECT_EQ(manager->QueuedPopupCount(), 0u);
 }
 
-TEST_F(WindowManager, QueuedPopupIsShownWithoutItsShowOptions) {
+TEST_F(WindowManager, QueuedPopupIsShownWithItsOwnShowOptions) {
+    OpenNow<PopupBController>();
     OpenNow<PopupAController>();
     OpenNow<PopupBController>();
     RunFor(0.5);
+    EXPECT_EQ(blur->CurrentOption(), BlurOption::DimmerOnly);
+
+    // B's close takes its dimmer away; A, queued, shows with its own options (none) ...
     windows->Close(ViewType::Popup);
     RunFor(0.25);
-    ASSERT_NE(dynamic_cast<PopupBController*>(manager->OpenControllerOf(ViewType::Popup)), nullptr);
+    ASSERT_NE(dynamic_cast<PopupAController*>(manager->OpenControllerOf(ViewType::Popup)), nullptr);
     EXPECT_FALSE(BlurShown());
     EXPECT_EQ(blur->CurrentOption(), BlurOption::None);
     EXPECT_EQ(Layer(ViewType::Hud).SortingOrder(), 10);
 
-    // Opened directly, the same pop-up dims the screen below its layer and lifts the HUD above it.
+    // ... and B, queued again behind A, dims the screen below its layer and lifts the HUD above it, as when
+    // it is opened directly.
     windows->Close(ViewType::Popup);
     RunFor(0.25);
-    windows->Open<PopupBController>();
+    ASSERT_NE(dynamic_cast<PopupBController*>(manager->OpenControllerOf(ViewType::Popup)), nullptr);
     EXPECT_TRUE(BlurShown());
     EXPECT_EQ(blur->CurrentOption(), BlurOption::DimmerOnly);
     EXPECT_EQ(BlurSortingOrder(), 29);
