@@ -61,6 +61,13 @@ inline std::map<std::string, RecordingController<OverlapView>*>& KnownController
     class Class final : public ::ui_test::RecordingController<OverlapView> {                                 \
     public:                                                                                                  \
         using RecordingController::RecordingController;                                                      \
+        ~Class() override {                                                                                  \
+            /* A controller the manager released on disposal is gone: the invariants no longer see it. */    \
+            auto& known = KnownControllers();                                                                \
+            if (auto it = known.find(Label); it != known.end() && it->second == this) {                      \
+                known.erase(it);                                                                             \
+            }                                                                                                \
+        }                                                                                                    \
                                                                                                              \
     protected:                                                                                               \
         std::string Name() const override { return Label; }                                                  \

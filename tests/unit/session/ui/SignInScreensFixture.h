@@ -190,6 +190,12 @@ protected:
     std::shared_ptr<tests::FakeHttpClient> http = std::make_shared<tests::FakeHttpClient>();
     std::shared_ptr<tests::FakeWebSocketTransport> sockets =
         std::make_shared<tests::FakeWebSocketTransport>();
+    // Runs the close that the realtime channel posts as it is destroyed with the network service below: a task
+    // left in the fake transport would keep the channel's state and the transport alive through each other.
+    struct RunPendingAtEnd {
+        std::shared_ptr<tests::FakeWebSocketTransport> transport;
+        ~RunPendingAtEnd() { transport->RunPending(); }
+    } runPendingAtEnd{sockets};
     ProfileModel profile;
     SettingsModel settingsModel;
     net::NetworkService network{
