@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace cardroom::engine {
 
@@ -128,20 +127,28 @@ void FrameLoop::SleepAfterFrame(Seconds frameStart) {
     if (_clock.IsVirtual()) {
         return;
     }
-    if (IsIdle()) {
-        Seconds wait = _options.maxIdleWait;
-        if (auto due = _timers.NextDueTime()) {
-            wait = std::min(wait, *due - (_clock.Now() - _start));
+    // Until the frame interval is over only main-thread tasks run, each as soon as it is posted: an answer
+    // from the network reaches its model within the network's time, and the picture is still drawn at most
+    // once per interval. Platform events wait for the next frame.
+    const Seconds period(1.0 / std::max(_options.targetFrameRate, 1e-3));
+    const Seconds frameEnd = frameStart + period;
+    for (;;) {
+        const Seconds remaining = frameEnd - _clock.Now();
+        if (remaining <= Seconds(0) || QuitRequested()) {
+            break;
         }
-        if (wait > Seconds(0)) {
-            _backend.WaitForEvents(std::chrono::ceil<std::chrono::milliseconds>(wait));
-        }
+        _dispatcher.WaitForWork(std::chrono::ceil<std::chrono::nanoseconds>(remaining));
+        _dispatcher.Drain([this](std::exception_ptr error) { Report("a main-thread task", error); });
+    }
+    if (QuitRequested() || !IsIdle()) {
         return;
     }
-    Seconds period(1.0 / std::max(_options.targetFrameRate, 1.0));
-    Seconds remaining = frameStart + period - _clock.Now();
-    if (remaining > Seconds(0)) {
-        std::this_thread::sleep_for(remaining);
+    Seconds wait = _options.maxIdleWait;
+    if (auto due = _timers.NextDueTime()) {
+        wait = std::min(wait, *due - (_clock.Now() - _start));
+    }
+    if (wait > Seconds(0)) {
+        _backend.WaitForEvents(std::chrono::ceil<std::chrono::milliseconds>(wait));
     }
 }
 

@@ -36,9 +36,11 @@ struct FrameLoopOptions {
 //   6. end-of-frame callbacks
 //   7. rendering (backend.Render)
 // The frame time is the clock's time since the previous frame, clamped to maxDeltaTime; the loop time that
-// timers follow is not clamped. On a real clock Run() caps the rate and, when nothing needs the next frame
-// (no playing tween, no per-frame callback, no frame or condition wait, no queued task, no RequestFrame),
-// sleeps in the backend's event wait until an event, a post or the next timer. On a virtual clock every frame
+// timers follow is not clamped. On a real clock Run() caps the rate: for the rest of a frame's interval it
+// waits on the dispatcher and runs each posted task as soon as it arrives (between frames, without drawing);
+// then, when nothing needs the next frame (no playing tween, no per-frame callback, no frame or condition
+// wait, no queued task, no RequestFrame), it sleeps in the backend's event wait until an event, a post or the
+// next timer. Platform events are read at the start of the next frame. On a virtual clock every frame
 // advances the clock by virtualFrameTime, and tests step it with RunFrames, RunFor and RunUntil.
 //
 // An exception escaping a callback or a task is reported to the exception handler (by default logged as an

@@ -70,7 +70,7 @@ std::size_t MainThreadDispatcher::Drain(const std::function<void(std::exception_
     return batch.size();
 }
 
-void MainThreadDispatcher::WaitForWork(std::chrono::milliseconds timeout) {
+void MainThreadDispatcher::WaitForWork(std::chrono::nanoseconds timeout) {
     std::unique_lock lock(_mutex);
     _workQueued.wait_for(lock, timeout, [this] { return !_queue.empty(); });
 }

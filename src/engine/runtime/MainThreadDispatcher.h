@@ -33,8 +33,9 @@ public:
     // As Drain(), but an exception of a task goes to onError and the drain goes on with the next task.
     std::size_t Drain(const std::function<void(std::exception_ptr)>& onError);
 
-    // Blocks the calling thread until a task is queued or the timeout passes (used by an idle loop).
-    void WaitForWork(std::chrono::milliseconds timeout);
+    // Blocks the calling thread until a task is queued or the timeout passes (the frame loop waits here between
+    // frames, so that a task posted then runs at once).
+    void WaitForWork(std::chrono::nanoseconds timeout);
 
     std::size_t PendingCount() const;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -285,6 +286,39 @@ TEST(FrameLoopRealClock, PostFromAnotherThreadWakesTheLoop) {
     loop.Run();
     poster.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+}
+
+TEST(FrameLoopRealClock, TasksPostedBetweenFramesRunAtOnceWithoutDrawingAgain) {
+    // A busy loop (a per-frame callback) at a slow rate: three posts from another thread, each after the one
+    // before ran. The later ones come after the first frame's drain, yet all run before a second frame; the
+    // last one quits, and the picture was drawn once.
+    RecordingBackend backend;
+    MainThreadDispatcher dispatcher;
+    RealClock clock;
+    TweenManager tweens;
+    FrameLoop loop(backend, dispatcher, clock, {.targetFrameRate = 0.1}, &tweens);
+    auto busy = loop.OnUpdate([](float) {});
+    std::atomic<int> ran{0};
+    std::vector<std::uint64_t> framesSeen;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) {
+            while (ran.load() < i) {
+                std::this_thread::yield();
+            }
+            dispatcher.Post([&, i] {
+                framesSeen.push_back(loop.FrameCount());
+                ran.store(i + 1);
+                if (i == 2) {
+                    loop.Quit();
+                }
+            });
+        }
+    });
+    loop.Run();
+    poster.join();
+    EXPECT_EQ(framesSeen, (std::vector<std::uint64_t>{1, 1, 1}));
+    EXPECT_EQ(backend.renders, 1);
+    EXPECT_TRUE(backend.waits.empty()); // a busy loop never sleeps in the platform's event wait
 }
 
 #ifndef NDEBUG
