@@ -138,7 +138,14 @@ void FrameLoop::SleepAfterFrame(Seconds frameStart) {
             break;
         }
         _dispatcher.WaitForWork(std::chrono::ceil<std::chrono::nanoseconds>(remaining));
+        if (_dispatcher.PendingCount() == 0) {
+            continue;
+        }
+        // What these tasks set up counts from the coming frame, as if they ran in its queue phase.
+        _betweenFrames = true;
+        _timers.SetNow(_clock.Now() - _start, _frameCount + 1);
         _dispatcher.Drain([this](std::exception_ptr error) { Report("a main-thread task", error); });
+        _betweenFrames = false;
     }
     if (QuitRequested() || !IsIdle()) {
         return;
@@ -209,7 +216,7 @@ Subscription FrameLoop::OnUpdate(std::function<void(float)> callback) {
 
 Subscription FrameLoop::OnNextFrame(std::function<void()> callback) {
     CARDROOM_ASSERT_MAIN_THREAD("FrameLoop::OnNextFrame");
-    return _onNextFrame.Add(std::move(callback), _frameCount + 1);
+    return _onNextFrame.Add(std::move(callback), (_betweenFrames ? _frameCount + 1 : _frameCount) + 1);
 }
 
 Subscription FrameLoop::OnEndOfFrame(std::function<void()> callback) {

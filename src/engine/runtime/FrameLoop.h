@@ -139,6 +139,7 @@ private:
     std::uint64_t _frameCount = 0;
     bool _frameRequested = false;
     bool _quitRequested = false;
+    bool _betweenFrames = false; // main-thread tasks running after a frame, before the next one
 };
 
 } // namespace cardroom::engine
