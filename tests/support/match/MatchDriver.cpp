@@ -336,6 +336,9 @@ void MatchDriver::OnRawEvent(int eventId, const std::string& rawData, Clock::tim
                              bool deferred) {
     if (!deferred) {
         _lastArrival[eventId] = arrivedAt;
+        if (!_scene && _phase == Phase::InMatch) {
+            _beforeScene.push_back({eventId, rawData, arrivedAt});
+        }
     }
     if (_scene && arrivedAt < _sceneAttachedAt) {
         if (!deferred) {
@@ -659,10 +662,20 @@ void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
                 _game.gameEnd = *end;
             }
         });
+    // Those that came while it loaded, after the tasks in which the service took its streams' last bodies.
+    std::weak_ptr<bool> alive = _alive;
+    for (auto& early : std::exchange(_beforeScene, {})) {
+        engine::MainThreadDispatcher::Main().Post([this, alive, early = std::move(early)] {
+            if (!alive.expired()) {
+                OnRawEvent(early.eventId, early.rawData, early.arrivedAt, true);
+            }
+        });
+    }
 }
 
 void MatchDriver::CloseScene() {
     ++_sceneRequest;
+    _beforeScene.clear();
     _secondTap.Dispose();
     _decision.Dispose();
     _returnDelay.Dispose();

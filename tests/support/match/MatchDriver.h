@@ -216,6 +216,14 @@ private:
     // took them from their streams.
     std::chrono::steady_clock::time_point _sceneAttachedAt;
     std::map<int, std::chrono::steady_clock::time_point> _lastArrival;
+    // Events that came while the scene of the match was still loading (the frame loop runs a message as soon
+    // as it is in, between frames): checked once the scene's game service has taken them.
+    struct EarlyEvent {
+        int eventId;
+        std::string rawData;
+        std::chrono::steady_clock::time_point arrivedAt;
+    };
+    std::vector<EarlyEvent> _beforeScene;
     // Counts scene requests, so that a scene that becomes ready after it was left is dropped.
     int _sceneRequest = 0;
     engine::DisposableGroup _sceneSubscriptions;
