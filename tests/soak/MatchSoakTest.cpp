@@ -110,9 +110,12 @@ TEST(MatchSoak, CARDROOM_SOAK_TEST) {
     const long last = resident.back();
     std::cout << "soak: " << kGames << " games, " << wins << " won, " << moves << " moves (" << ownMoves
               << " own), " << total << " s in games, longest game " << longest << " s\n"
-              << "soak: move to confirming PlayedCard in the model: p50 " << p50 << " ms, p99 " << p99
-              << " ms over " << latencies.size() << " moves; of which publication to its arrival: p50 "
-              << Percentile(wire, 0.50) << " ms, p99 " << Percentile(wire, 0.99) << " ms\n"
+              << "soak: move (made and published) to confirming PlayedCard in the model: p50 " << p50
+              << " ms, p99 " << p99 << " ms over " << latencies.size()
+              << " moves; of which publication to its arrival: p50 " << Percentile(wire, 0.50) << " ms, p99 "
+              << Percentile(wire, 0.99) << " ms; before it, the tap to the move (the next frame's input): p50 "
+              << Percentile(driver.TapLatencies(), 0.50) << " ms, p99 "
+              << Percentile(driver.TapLatencies(), 0.99) << " ms\n"
               << "soak: own moves by type (1 attack, 2 defence, 3 swap, 4 take, 5 pass):";
     for (const auto& [type, count] : moveTypes) {
         std::cout << " " << type << ":" << count;
