@@ -75,10 +75,10 @@ void BaseNetworkService::ConnectWebsocket(const std::string& jwt) {
                 target->service->SocketAuthenticated();
             }
         },
-        [target = _callbackTarget](int eventId, const std::string& channel, const std::string& rawData) {
+        [target = _callbackTarget](const Publication& publication) {
             std::lock_guard lock(target->mutex);
             if (target->service) {
-                target->service->OnWebsocketEvent(eventId, channel, rawData);
+                target->service->OnWebsocketEvent(publication);
             }
         },
         _websocketContext);

@@ -96,8 +96,8 @@ public:
     virtual void SocketAuthenticated() = 0;
     // Main thread: the open socket connection ended; it is being reopened.
     virtual void SocketConnectionLost() {}
-    // A publication arrived (transport thread).
-    virtual void OnWebsocketEvent(int eventId, const std::string& channel, const std::string& rawData) = 0;
+    // A publication arrived (transport thread; a view of the frame, valid during the call).
+    virtual void OnWebsocketEvent(const Publication& publication) = 0;
 
     // One stream per WebsocketHandlingEvents code, all fifteen, each initially none.
     std::map<WebsocketHandlingEvents, EventStream>& EventStreams() { return _eventStreams; }

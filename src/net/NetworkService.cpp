@@ -19,8 +19,17 @@ namespace cardroom::net {
 
 namespace {
 
-template <class T> BaseNetworkService::EventBody Decode(std::string_view rawData, std::string& error) {
-    auto body = SimdJsonReader::Parse<T>(rawData);
+// The body is read from the frame's own parsed document when the publication has one; text (and a payload
+// the fast reading refuses, for the JSON layer's answer and message) goes through the JSON layer's rules.
+template <class T> BaseNetworkService::EventBody Decode(const Publication& publication, std::string& error) {
+    if (publication.inDocument) {
+        auto body = std::make_shared<T>();
+        if (SimdJsonReader::Read(publication.payload, *body)) {
+            return body;
+        }
+    }
+    auto body = publication.inDocument ? engine::json::Parse<T>(publication.RawText())
+                                       : SimdJsonReader::Parse<T>(publication.payloadText);
     if (!body) {
         error = body.error();
         return nullptr;
@@ -92,45 +101,59 @@ bool NetworkService::IsDecodedEvent(int eventId) {
 
 BaseNetworkService::EventBody NetworkService::DecodeEventBody(int eventId, std::string_view rawData,
                                                               std::string& error) {
+    return DecodeEventBody(Publication::FromText(eventId, {}, rawData), error);
+}
+
+BaseNetworkService::EventBody NetworkService::DecodeEventBody(const Publication& publication, std::string& error) {
+    const int eventId = publication.eventId;
     switch (static_cast<WebsocketHandlingEvents>(eventId)) {
     case WebsocketHandlingEvents::JoinRoom:
-        return Decode<JoinRoomBody>(rawData, error);
+        return Decode<JoinRoomBody>(publication, error);
     case WebsocketHandlingEvents::GetCards:
-        return Decode<GetCardsBody>(rawData, error);
+        return Decode<GetCardsBody>(publication, error);
     case WebsocketHandlingEvents::ValidCards:
-        return Decode<ValidCardsReceiveBody>(rawData, error);
+        return Decode<ValidCardsReceiveBody>(publication, error);
     case WebsocketHandlingEvents::PlayedCard:
-        return Decode<PlayedCardBody>(rawData, error);
+        return Decode<PlayedCardBody>(publication, error);
     case WebsocketHandlingEvents::OpenFirstCard:
-        return Decode<StartGameBody>(rawData, error);
+        return Decode<StartGameBody>(publication, error);
     case WebsocketHandlingEvents::WelcomeUserCallback:
-        return Decode<WelcomeUserCallbackBody>(rawData, error);
+        return Decode<WelcomeUserCallbackBody>(publication, error);
     case WebsocketHandlingEvents::AllowPlay:
-        return Decode<AllowPlayBody>(rawData, error);
+        return Decode<AllowPlayBody>(publication, error);
     case WebsocketHandlingEvents::ForceLeaveUser:
-        return Decode<BaseWebsocketReceiveBody>(rawData, error);
+        return Decode<BaseWebsocketReceiveBody>(publication, error);
     case WebsocketHandlingEvents::GameEndData:
-        return Decode<GameEndBody>(rawData, error);
+        return Decode<GameEndBody>(publication, error);
     case WebsocketHandlingEvents::ReconnectGameState:
-        return Decode<ReconnectGameStateBody>(rawData, error);
+        return Decode<ReconnectGameStateBody>(publication, error);
     default:
         error = "event " + std::to_string(eventId) + " is not decoded";
         return nullptr;
     }
 }
 
-void NetworkService::OnWebsocketEvent(int eventId, const std::string& channel, const std::string& rawData) {
+void NetworkService::OnWebsocketEvent(int eventId, std::string_view channel, std::string_view rawData) {
+    OnWebsocketEvent(Publication::FromText(eventId, channel, rawData));
+}
+
+void NetworkService::OnWebsocketEvent(const Publication& publication) {
+    const int eventId = publication.eventId;
     if (IsDecodedEvent(eventId)) {
         std::string error;
-        auto body = DecodeEventBody(eventId, rawData, error);
+        auto body = DecodeEventBody(publication, error);
         if (!body) {
-            log::Lumbermill::LogError("Dropped event " + std::to_string(eventId) + " on " + channel + ": " +
-                                      error + ". Payload: " + log::Lumbermill::Excerpt(rawData));
+            log::Lumbermill::LogError("Dropped event " + std::to_string(eventId) + " on " +
+                                      std::string(publication.channel) + ": " + error +
+                                      ". Payload: " + log::Lumbermill::Excerpt(publication.RawText()));
             return;
         }
         EventStreamOf(static_cast<WebsocketHandlingEvents>(eventId)).SetValue(std::move(body));
     }
-    _receivedWebSocketEvent.OnNext({eventId, channel, rawData});
+    // The text of the payload is made only for someone who listens (the tests' checks of the wire).
+    if (_receivedWebSocketEvent.ObserverCount() > 0) {
+        _receivedWebSocketEvent.OnNext({eventId, std::string(publication.channel), publication.RawText()});
+    }
 }
 
 void NetworkService::ClearEventStream() {

@@ -41,7 +41,9 @@ public:
     // A payload of a decoded code (2, 4, 5, 7, 9, 14, 21, 27, 32, 37) becomes a new body on that code's
     // stream; then, for every code, OnReceivedWebSocketEvent is raised. The channel is not consulted. A
     // payload that does not fit its body is logged and dropped: no stream update, no notice.
-    void OnWebsocketEvent(int eventId, const std::string& channel, const std::string& rawData) override;
+    void OnWebsocketEvent(const Publication& publication) override;
+    // The same for a publication given as text.
+    void OnWebsocketEvent(int eventId, std::string_view channel, std::string_view rawData);
     void SocketConnectionLost() override;
 
     // Sets every stream to none.
@@ -63,6 +65,7 @@ public:
     // The body of a decoded code's payload; none (with `error` set) when the payload does not fit or the code
     // is not decoded.
     static EventBody DecodeEventBody(int eventId, std::string_view rawData, std::string& error);
+    static EventBody DecodeEventBody(const Publication& publication, std::string& error);
 
 private:
     struct ReceivedEvent {

@@ -36,6 +36,11 @@ public:
         return engine::json::Parse<T>(text);
     }
 
+    // Reads `out` from an element of a document parsed already (a publication's payload in its frame's
+    // document); false when it does not fit (the caller then reads the text through engine::json::Parse for
+    // the JSON layer's answer and message).
+    template <class T> static bool Read(simdjson::dom::element in, T& out) { return ReadValue(in, out); }
+
 private:
     using Element = simdjson::dom::element;
 
@@ -48,19 +53,24 @@ private:
         }
         const auto fields = T::JsonFields();
         constexpr std::size_t count = std::tuple_size_v<std::decay_t<decltype(fields)>>;
+        // The record's keys, measured once per type.
+        static const std::array<std::string_view, count> keys = std::apply(
+            [](const auto&... field) { return std::array<std::string_view, count>{field.key...}; }, fields);
         std::array<Element, count> values{};
         std::array<bool, count> present{};
+        // Keys usually come in the record's order: each search starts after the key found last.
+        std::size_t next = 0;
         for (simdjson::dom::key_value_pair member : object) {
             const std::string_view key = member.key;
-            const Element value = member.value;
-            std::size_t i = 0;
-            std::apply(
-                [&](const auto&... field) {
-                    ((key == std::string_view(field.key) ? (values[i] = value, present[i] = true) : false,
-                      ++i),
-                     ...);
-                },
-                fields);
+            for (std::size_t n = 0; n < count; ++n) {
+                const std::size_t i = next + n < count ? next + n : next + n - count;
+                if (SameKey(key, keys[i])) {
+                    values[i] = member.value;
+                    present[i] = true;
+                    next = i + 1 < count ? i + 1 : 0;
+                    break;
+                }
+            }
         }
         bool ok = true;
         std::size_t i = 0;
@@ -73,6 +83,19 @@ private:
             },
             fields);
         return ok;
+    }
+
+    // Keys are short: compared in place rather than through a call to memcmp.
+    static bool SameKey(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     template <class Int> static bool ReadInteger(Element in, Int& out) {

@@ -7,10 +7,10 @@
 
 namespace cardroom::net {
 
-// The data of "#publish": the channel and the publication. The converter also fills `eventId` (the
-// publication's integer "event") and `rawData` (the publication as JSON text, which every reader of the
-// publication uses). `data` is filled only when the frame is read by the JSON layer alone
-// (WebsocketConverter::ReadJsonLayer); the fast reading of publications leaves it null.
+// The data of "#publish" as the JSON layer reads it (WebsocketConverter::ReadJsonLayer, and every publication
+// the fast reading does not take): the channel and the publication, with `eventId` (the publication's integer
+// "event") and `rawData` (the publication as JSON text, keys sorted). The frame's WebsocketMessage::publication
+// views these. The fast reading makes none of this.
 struct SocketPublish : WebsocketDataContainer {
     std::string channel;
     engine::json::Value data;

@@ -156,9 +156,9 @@ void Websocket::Connect() {
             });
         }
     };
-    listener->ChannelEvent = [weak](int eventId, const std::string& channel, const std::string& rawData) {
+    listener->ChannelEvent = [weak](const Publication& publication) {
         if (auto self = weak.lock(); self && self->onWebsocketEvent) {
-            self->onWebsocketEvent(eventId, channel, rawData);
+            self->onWebsocketEvent(publication);
         }
     };
     _state->logging +=

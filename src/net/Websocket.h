@@ -4,6 +4,7 @@
 #include "engine/process/ApplicationEvents.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/MainThreadDispatcher.h"
+#include "net/Publication.h"
 #include "net/socketcluster/AckHandler.h"
 #include "net/socketcluster/ReconnectPolicy.h"
 #include "platform/WebSocketTransport.h"
@@ -39,8 +40,8 @@ struct WebsocketContext {
 //
 // Threads: every public method may be called from the main thread (or any thread) and returns at once; the
 // work is queued to the transport thread, in call order. Callbacks:
-//   - OnWebsocketEvent(eventId, channel, rawData): on the TRANSPORT thread, once per decoded publication, in
-//     arrival order. Whoever keeps state from it hops to the main thread (observable streams do that).
+//   - OnWebsocketEvent(publication): on the TRANSPORT thread, once per decoded publication, in arrival order;
+//     the publication is a view of the frame, valid during the call. Whoever keeps state from it hops to the main thread (observable streams do that).
 //   - OnAuthenticated(): on the MAIN thread, after the user channels exist and their subscription is sent,
 //     once per "listen" from the server (again after every reconnection).
 //   - OnRoomChannelClient handlers and UnsubscribeRoomChannel handlers: on the MAIN thread.
@@ -52,8 +53,7 @@ struct WebsocketContext {
 // order, once it is back. Destruction disconnects.
 class Websocket {
 public:
-    using EventHandler =
-        std::function<void(int eventId, const std::string& channel, const std::string& rawData)>;
+    using EventHandler = std::function<void(const Publication&)>;
     using AckHandler = socketcluster::AckHandler;
 
     Websocket(std::string url, std::string userId, std::function<void()> onAuthenticated,

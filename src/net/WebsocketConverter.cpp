@@ -96,7 +96,9 @@ bool JsonConverter<net::WebsocketMessage>::Read(const Value& in, net::WebsocketM
             return false;
         }
         data->rawData = inner.dump(-1, ' ', false, Value::error_handler_t::replace);
+        const net::SocketPublish& publish = *data;
         out.data = std::move(data);
+        out.publication = net::Publication::FromText(publish.eventId, publish.channel, publish.rawData);
     } else if (name == "#removeAuthToken") {
         out.type = WebsocketMessageType::RemoveToken;
     } else if (name == "#setAuthToken") {
@@ -203,16 +205,22 @@ bool Members(element in, const std::array<std::string_view, N>& keys, std::array
             if (member.key == keys[i]) {
                 values[i] = member.value;
                 present[i] = true;
+                break;
             }
         }
     }
     return true;
 }
 
-// The hot path: a well-formed publication, read through simdjson's DOM, its payload taken as compact JSON
-// text without a tree of the JSON layer. Anything else (another kind of frame, text simdjson refuses, a
-// publication that does not fit) is none here and is read by the JSON layer, which gives every other frame
-// its reading and every failure its message.
+constexpr std::array<std::string_view, 4> FrameKeys{"event", "data", "cid", "rid"};
+constexpr std::array<std::string_view, 2> PublishKeys{"channel", "data"};
+constexpr std::array<std::string_view, 1> PayloadKeys{"event"};
+
+// The hot path: a well-formed publication, read through simdjson's DOM into a view of the parsed document
+// (no copy of the channel, no text of the payload, nothing allocated once the thread's buffers have grown to
+// the frames' size). Anything else (another kind of frame, text simdjson refuses, a publication that does not
+// fit) is none here and is read by the JSON layer, which gives every other frame its reading and every
+// failure its message.
 std::optional<WebsocketMessage> ReadPublication(std::string_view frameText) {
     auto* parser = FrameParser();
     if (parser == nullptr) {
@@ -228,41 +236,35 @@ std::optional<WebsocketMessage> ReadPublication(std::string_view frameText) {
     std::array<element, 4> frame{};
     std::array<bool, 4> inFrame{};
     std::string_view name;
-    if (!Members(root, std::array<std::string_view, 4>{"event", "data", "cid", "rid"}, frame, inFrame) ||
-        !inFrame[Event] || frame[Event].get(name) != simdjson::SUCCESS || name != "#publish" ||
-        !inFrame[Data]) {
+    if (!Members(root, FrameKeys, frame, inFrame) || !inFrame[Event] ||
+        frame[Event].get(name) != simdjson::SUCCESS || name != "#publish" || !inFrame[Data]) {
         return std::nullopt;
     }
 
     enum { Channel, Payload };
     std::array<element, 2> publication{};
     std::array<bool, 2> inPublication{};
-    if (!Members(frame[Data], std::array<std::string_view, 2>{"channel", "data"}, publication,
-                 inPublication) ||
-        !inPublication[Payload] || !publication[Payload].is_object()) {
+    if (!Members(frame[Data], PublishKeys, publication, inPublication) || !inPublication[Payload] ||
+        !publication[Payload].is_object()) {
         return std::nullopt;
     }
-    auto publish = std::make_shared<SocketPublish>();
-    if (inPublication[Channel] && !publication[Channel].is_null()) {
-        std::string_view channel;
-        if (publication[Channel].get(channel) != simdjson::SUCCESS) {
-            return std::nullopt;
-        }
-        publish->channel.assign(channel.data(), channel.size());
+    WebsocketMessage message;
+    Publication& publish = message.publication;
+    if (inPublication[Channel] && !publication[Channel].is_null() &&
+        publication[Channel].get(publish.channel) != simdjson::SUCCESS) {
+        return std::nullopt;
     }
     std::array<element, 1> code{};
     std::array<bool, 1> inPayload{};
-    if (!Members(publication[Payload], std::array<std::string_view, 1>{"event"}, code, inPayload) ||
-        !inPayload[0] || !ReadInt(code[0], publish->eventId)) {
+    if (!Members(publication[Payload], PayloadKeys, code, inPayload) || !inPayload[0] ||
+        !ReadInt(code[0], publish.eventId)) {
         return std::nullopt;
     }
-    publish->rawData = simdjson::minify(publication[Payload]);
-
-    WebsocketMessage message;
+    publish.payload = publication[Payload];
+    publish.inDocument = true;
     message.type = WebsocketMessageType::Publish;
     message.cid = OptionalInt(inFrame[Cid] ? &frame[Cid] : nullptr);
     message.rid = OptionalInt(inFrame[Rid] ? &frame[Rid] : nullptr);
-    message.data = std::move(publish);
     return message;
 }
 

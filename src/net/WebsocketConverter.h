@@ -11,19 +11,20 @@ namespace cardroom::net {
 //   no "event": rid 1 is the handshake answer (IsAuthenticated, data SocketAuthentication), any other frame
 //   an
 //     acknowledgement (AckReceive, with its "error" when it has one);
-//   "#publish" (data SocketPublish; the publication must be an object with an integer "event"),
-//   "#removeAuthToken", "#setAuthToken" (data SocketSetToken), "listen"; any other name, or null: Event.
+//   "#publish" (the publication; it must be an object with an integer "event"), "#removeAuthToken",
+//   "#setAuthToken" (data SocketSetToken), "listen"; any other name, or null: Event.
 // A frame that is not a JSON object, or whose data does not fit, is a failure with the reason.
 //
-// Publications, nearly all of the traffic, are read through simdjson: `rawData` is then the payload as
-// compact JSON text in the order the server wrote it (duplicated keys kept, the last one counts for every
-// reader), and SocketPublish::data stays null. Every other frame, and whatever that reading does not take,
-// goes through the JSON layer (ReadJsonLayer), which keeps the same readings, refusals and messages.
+// Publications, nearly all of the traffic, are read through simdjson in one parse: the message's
+// `publication` then views the payload in the reading thread's parsed document (valid until the thread reads
+// its next frame; `data` stays null), and the payload's body is read from that same document. Every other
+// frame, and whatever that reading does not take, goes through the JSON layer (ReadJsonLayer), which keeps
+// the same readings, refusals and messages.
 class WebsocketConverter {
 public:
     static engine::json::Result<WebsocketMessage> ReadJson(std::string_view frameText);
-    // The reading through the JSON layer alone (there rawData is the payload with its keys sorted and
-    // SocketPublish::data is filled).
+    // The reading through the JSON layer alone (a publication's data is then a SocketPublish, which the
+    // message's `publication` views as text).
     static engine::json::Result<WebsocketMessage> ReadJsonLayer(std::string_view frameText);
     static bool CanConvert() { return true; }
 };

@@ -53,9 +53,9 @@ void WebsocketListener::OnListen() {
     }
 }
 
-void WebsocketListener::OnChannelEvent(int eventId, const std::string& channel, const std::string& rawData) {
+void WebsocketListener::OnChannelEvent(const Publication& publication) {
     if (ChannelEvent) {
-        ChannelEvent(eventId, channel, rawData);
+        ChannelEvent(publication);
     }
 }
 

@@ -27,7 +27,7 @@ public:
     std::function<void(socketcluster::Socket&)> OnConnect;
     std::function<void(const std::string& token)> SetAuthToken; // main thread
     std::function<void()> Listen;
-    std::function<void(int eventId, const std::string& channel, const std::string& rawData)> ChannelEvent;
+    std::function<void(const Publication&)> ChannelEvent;
     // An open connection ended (transport thread); the socket reopens it on its own.
     std::function<void()> Dropped;
 
@@ -39,7 +39,7 @@ public:
     void OnAuthentication(socketcluster::Socket& socket, bool isAuthenticated) override;
     void OnSetAuthToken(const std::string& token, socketcluster::Socket& socket) override;
     void OnListen() override;
-    void OnChannelEvent(int eventId, const std::string& channel, const std::string& rawData) override;
+    void OnChannelEvent(const Publication& publication) override;
 
 private:
     std::shared_ptr<platform::IWebSocketTransport> _transport;

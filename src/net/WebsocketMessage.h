@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/Json.h"
+#include "net/Publication.h"
 #include "net/WebsocketDataContainer.h"
 #include "net/WebsocketMessageType.h"
 
@@ -17,8 +18,12 @@ struct WebsocketMessage {
     WebsocketMessageType type = WebsocketMessageType::None;
     std::optional<int> cid;
     std::optional<int> rid;
-    // SocketAuthentication (IsAuthenticated), SocketPublish (Publish), SocketSetToken (SetToken), else none.
+    // SocketAuthentication (IsAuthenticated), SocketSetToken (SetToken), SocketPublish (Publish, read by the
+    // JSON layer), else none.
     std::shared_ptr<const WebsocketDataContainer> data;
+    // Publish: the publication, a view of this reading (see Publication; with the fast reading it views the
+    // reading thread's parsed document, valid until that thread reads its next frame).
+    Publication publication;
     // The "error" object of an acknowledgement that refused (AckReceive and IsAuthenticated only).
     std::optional<engine::json::Value> error;
     // The name of a plain event (Event only); none when "event" was null.

@@ -100,13 +100,13 @@ void CompareFrameReadings(std::string_view text, const engine::json::Result<net:
         Disagree("type, cid, rid, error or event name");
     }
     const auto* expected = reference->DataAs<net::SocketPublish>();
-    const auto* publish = fast->DataAs<net::SocketPublish>();
-    if ((expected == nullptr) != (publish == nullptr)) {
+    if ((expected == nullptr) != (fast->type != net::WebsocketMessageType::Publish)) {
         Disagree("publication data");
     }
     if (expected != nullptr) {
-        const auto payload = engine::json::ParseText(publish->rawData);
-        if (publish->channel != expected->channel || publish->eventId != expected->eventId || !payload ||
+        const net::Publication& publish = fast->publication;
+        const auto payload = engine::json::ParseText(publish.RawText());
+        if (publish.channel != expected->channel || publish.eventId != expected->eventId || !payload ||
             *payload != expected->data) {
             Disagree("channel, event id or payload");
         }
@@ -121,14 +121,13 @@ void ReadFrame(std::string_view text) {
     auto frame = net::WebsocketConverter::ReadJson(text);
     CompareFrameReadings(text, frame);
     if (frame && frame->type == net::WebsocketMessageType::Publish) {
-        if (const auto* publish = frame->DataAs<net::SocketPublish>()) {
-            std::string error;
-            Touch(net::NetworkService::DecodeEventBody(publish->eventId, publish->rawData, error));
-            Service().OnWebsocketEvent(publish->eventId, publish->channel, publish->rawData);
-            // The deliveries queued for the main thread run now: left queued they would pile up over the
-            // whole run (memory, and a slower fuzzer with every execution).
-            Dispatcher().Drain([](std::exception_ptr) {});
-        }
+        const net::Publication& publish = frame->publication;
+        std::string error;
+        Touch(net::NetworkService::DecodeEventBody(publish, error));
+        Service().OnWebsocketEvent(publish);
+        // The deliveries queued for the main thread run now: left queued they would pile up over the
+        // whole run (memory, and a slower fuzzer with every execution).
+        Dispatcher().Drain([](std::exception_ptr) {});
     }
 }
 

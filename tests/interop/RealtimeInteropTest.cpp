@@ -90,9 +90,10 @@ protected:
                 authenticatedOnMainThread = authenticatedOnMainThread && dispatcher.IsMainThread();
                 socket->PublishUserChannel(std::string(R"({"event":0,"eventName":"userChannel.welcome"})"));
             },
-            [this](int eventId, const std::string& channel, const std::string& rawData) {
+            [this](const Publication& publication) {
                 // Delivered on the transport thread; observers take it on the main thread, in order.
-                dispatcher.Post([this, eventId, channel, rawData]() {
+                dispatcher.Post([this, eventId = publication.eventId, channel = std::string(publication.channel),
+                                 rawData = publication.RawText()]() {
                     events.push_back({eventId, channel, Value::parse(rawData), dispatcher.IsMainThread()});
                 });
             },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/Publication.h"
+
 #include <string>
 
 namespace cardroom::net::socketcluster {
@@ -25,8 +27,8 @@ public:
     virtual void OnSetAuthToken(const std::string& token, Socket& socket) = 0;
     // The server's "listen" event.
     virtual void OnListen() = 0;
-    // A publication: the integer "event" of its payload, the channel, and the payload as JSON text.
-    virtual void OnChannelEvent(int eventId, const std::string& channel, const std::string& rawData) = 0;
+    // A publication (a view of the frame, valid during the call).
+    virtual void OnChannelEvent(const Publication& publication) = 0;
 };
 
 } // namespace cardroom::net::socketcluster

@@ -2,7 +2,6 @@
 
 #include "log/Lumbermill.h"
 #include "net/SocketAuthentication.h"
-#include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
 #include "net/WebsocketConverter.h"
 
@@ -171,14 +170,12 @@ void Socket::OnTransportMessage(std::uint64_t generation, const std::string& tex
         OnAck(message);
         break;
     case WebsocketMessageType::Publish:
-        if (auto* publish = message.DataAs<SocketPublish>()) {
-            if (!IsListeningTo(publish->channel)) {
-                log::Lumbermill::LogError("Realtime: dropped a publication on a channel this client has not "
-                                          "subscribed: " +
-                                          log::Lumbermill::Excerpt(publish->channel, ShownFrameText));
-            } else if (_listener) {
-                _listener->OnChannelEvent(publish->eventId, publish->channel, publish->rawData);
-            }
+        if (const Publication& publish = message.publication; !IsListeningTo(publish.channel)) {
+            log::Lumbermill::LogError("Realtime: dropped a publication on a channel this client has not "
+                                      "subscribed: " +
+                                      log::Lumbermill::Excerpt(publish.channel, ShownFrameText));
+        } else if (_listener) {
+            _listener->OnChannelEvent(publish);
         }
         break;
     case WebsocketMessageType::SetToken:
@@ -336,7 +333,7 @@ bool Socket::HasChannel(const std::string& channel) const {
                        [&](const ChannelEntry& entry) { return entry.name == channel; });
 }
 
-bool Socket::IsListeningTo(const std::string& channel) const {
+bool Socket::IsListeningTo(std::string_view channel) const {
     return std::any_of(_channels.begin(), _channels.end(), [&](const ChannelEntry& entry) {
         return entry.name == channel && (entry.subscribed || entry.pendingCid != 0);
     });

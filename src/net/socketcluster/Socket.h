@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cardroom::net {
@@ -72,7 +73,7 @@ public:
     bool IsSubscribed(const std::string& channel) const;
     bool HasChannel(const std::string& channel) const;
     // Subscribed, or its subscription sent and not answered yet: publications on it are passed on.
-    bool IsListeningTo(const std::string& channel) const;
+    bool IsListeningTo(std::string_view channel) const;
 
     // {"event":"#publish","data":{"channel":channel,"data":data},"cid":n}
     void Publish(const std::string& channel, engine::json::Ordered data);

@@ -97,8 +97,9 @@ TEST_F(ClientStackGameTest, TheClientsNetworkingPlaysAWholeGameAgainstBots) {
             ++authenticated;
             socket->PublishUserChannel(std::string(R"({"event":0,"eventName":"userChannel.welcome"})"));
         },
-        [this](int code, const std::string& channel, const std::string& raw) {
-            dispatcher.Post([this, code, channel, raw] {
+        [this](const net::Publication& publication) {
+            dispatcher.Post([this, code = publication.eventId, channel = std::string(publication.channel),
+                             raw = publication.RawText()] {
                 events.push_back({code, channel, json::parse(raw)});
             });
         },

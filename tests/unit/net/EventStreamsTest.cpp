@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 #include "net/NetworkService.h"
+#include "net/WebsocketConverter.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/GetCardsBody.h"
@@ -52,10 +53,22 @@ TEST_F(EventStreams, EachDecodedCodeSetsItsStreamWithItsBodyTypeAndThenRaisesThe
         Code code;
         std::string fixture;
         std::function<bool(const BaseWebsocketReceiveBody*)> isRightBody;
+        std::function<std::string(const BaseWebsocketReceiveBody*)> dump;
+        Case(Code code, std::string fixture,
+             std::pair<std::function<bool(const BaseWebsocketReceiveBody*)>,
+                       std::function<std::string(const BaseWebsocketReceiveBody*)>>
+                 type)
+            : code(code), fixture(std::move(fixture)), isRightBody(type.first), dump(type.second) {}
     };
     auto is = [](auto* typed) {
         using T = std::remove_pointer_t<decltype(typed)>;
-        return [](const BaseWebsocketReceiveBody* body) { return dynamic_cast<const T*>(body) != nullptr; };
+        return std::make_pair(
+            std::function<bool(const BaseWebsocketReceiveBody*)>(
+                [](const BaseWebsocketReceiveBody* body) { return dynamic_cast<const T*>(body) != nullptr; }),
+            std::function<std::string(const BaseWebsocketReceiveBody*)>([](const BaseWebsocketReceiveBody* body) {
+                const auto* typed = dynamic_cast<const T*>(body);
+                return typed != nullptr ? engine::json::Dump(*typed) : std::string("(another type)");
+            }));
     };
     const std::vector<Case> cases = {
         {Code::JoinRoom, "realtime/JoinRoomBody.json", is(static_cast<JoinRoomBody*>(nullptr))},
@@ -91,7 +104,33 @@ TEST_F(EventStreams, EachDecodedCodeSetsItsStreamWithItsBodyTypeAndThenRaisesThe
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0],
                   std::make_tuple(static_cast<int>(c.code), std::string("room_r-77_client"), raw));
+
+        // The same payload in a frame: its body is read from the frame's own parsed document, and is the
+        // body the text gave; the notice carries the payload's text, made for it.
+        const auto frame = WebsocketConverter::ReadJson(
+            R"({"event":"#publish","data":{"channel":"room_r-77_client","data":)" + raw + "}}");
+        ASSERT_TRUE(frame.ok()) << frame.error();
+        ASSERT_TRUE(frame->publication.inDocument);
+        service.OnWebsocketEvent(frame->publication);
+        auto fromFrame = Current(c.code);
+        ASSERT_NE(fromFrame, body);
+        EXPECT_EQ(c.dump(fromFrame.get()), c.dump(body.get()));
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(std::get<1>(notices[1]), "room_r-77_client");
+        EXPECT_EQ(engine::json::Value::parse(std::get<2>(notices[1])), engine::json::Value::parse(raw));
     }
+}
+
+TEST_F(EventStreams, APayloadInAFrameThatDoesNotFitItsBodyIsLoggedWithItsText) {
+    engine::LogCapture log;
+    const auto frame = WebsocketConverter::ReadJson(
+        R"({"event":"#publish","data":{"channel":"room_r-77_client","data":{"event":7,"turnData":"h9"}}})");
+    ASSERT_TRUE(frame.ok() && frame->publication.inDocument);
+    service.OnWebsocketEvent(frame->publication);
+    EXPECT_EQ(Current(Code::PlayedCard), nullptr);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(log.Contains(R"(Dropped event 7 on room_r-77_client: )"));
+    EXPECT_TRUE(log.Contains(R"(Payload: {"event":7,"turnData":"h9"})"));
 }
 
 TEST_F(EventStreams, CodesThatAreNotDecodedOnlyRaiseTheNotice) {

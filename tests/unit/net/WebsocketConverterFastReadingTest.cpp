@@ -14,7 +14,7 @@ using engine::json::Value;
 
 // Given one frame text, when it is read by the converter and by the JSON layer alone, then both give the
 // same outcome: the same failure message, or the same frame with payloads that are the same JSON value.
-// Returns whether the converter took the frame's fast reading (a publication whose `data` stays null).
+// Returns whether the converter took the frame's fast reading (a publication that views its parsed document).
 bool ExpectSameReading(const std::string& frame) {
     SCOPED_TRACE(frame.size() > 200 ? frame.substr(0, 200) + "..." : frame);
     auto fast = WebsocketConverter::ReadJson(frame);
@@ -33,18 +33,19 @@ bool ExpectSameReading(const std::string& frame) {
     EXPECT_EQ(fast->error, reference->error);
     EXPECT_EQ(fast->eventName, reference->eventName);
     if (const auto* expected = reference->DataAs<SocketPublish>()) {
-        const auto* publish = fast->DataAs<SocketPublish>();
-        EXPECT_NE(publish, nullptr);
-        if (publish == nullptr) {
-            return false;
-        }
-        EXPECT_EQ(publish->channel, expected->channel);
-        EXPECT_EQ(publish->eventId, expected->eventId);
-        const auto payload = Value::parse(publish->rawData, nullptr, false);
-        EXPECT_FALSE(payload.is_discarded()) << publish->rawData;
+        const Publication& publish = fast->publication;
+        EXPECT_EQ(reference->publication.channel, expected->channel);
+        EXPECT_EQ(reference->publication.RawText(), expected->rawData);
+        EXPECT_EQ(publish.channel, expected->channel);
+        EXPECT_EQ(publish.eventId, expected->eventId);
+        const std::string raw = publish.RawText();
+        const auto payload = Value::parse(raw, nullptr, false);
+        EXPECT_FALSE(payload.is_discarded()) << raw;
         EXPECT_EQ(payload, Value::parse(expected->rawData));
         EXPECT_EQ(payload, expected->data);
-        return publish->data.is_null();
+        // The fast reading makes no JSON layer record.
+        EXPECT_EQ(publish.inDocument, fast->data == nullptr);
+        return publish.inDocument;
     } else if (const auto* expected = reference->DataAs<SocketAuthentication>()) {
         EXPECT_NE(fast->DataAs<SocketAuthentication>(), nullptr);
         EXPECT_EQ(fast->DataAs<SocketAuthentication>()->id, expected->id);
@@ -141,13 +142,14 @@ TEST(WebsocketConverterFastReading, AcceptsThePermittedNestingAndRefusesOneLevel
     const std::string deepest = nested(engine::json::MaxNestingDepth);
     const std::string tooDeep = nested(engine::json::MaxNestingDepth + 1);
 
+    // (A fast reading views the thread's document until the thread reads its next frame.)
     auto accepted = WebsocketConverter::ReadJson(deepest);
-    auto refused = WebsocketConverter::ReadJson(tooDeep);
-
     ASSERT_TRUE(accepted.ok()) << accepted.error();
-    ASSERT_NE(accepted->DataAs<SocketPublish>(), nullptr);
-    EXPECT_EQ(Value::parse(accepted->DataAs<SocketPublish>()->rawData),
+    ASSERT_TRUE(accepted->publication.inDocument);
+    EXPECT_EQ(Value::parse(accepted->publication.RawText()),
               WebsocketConverter::ReadJsonLayer(deepest)->DataAs<SocketPublish>()->data);
+
+    auto refused = WebsocketConverter::ReadJson(tooDeep);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("nested deeper"), std::string::npos) << refused.error();
 }

@@ -71,11 +71,11 @@ TEST(WebsocketConverter, GivesAPublicationItsEventIdChannelAndRawPayload) {
     auto message = WebsocketConverter::ReadJson(
         R"({"event":"#publish","data":{"channel":"room_r1_client","data":{"event":7,"actionIndex":3}}})");
     ASSERT_TRUE(message.ok());
-    auto* publish = message->DataAs<SocketPublish>();
-    ASSERT_NE(publish, nullptr);
-    EXPECT_EQ(publish->channel, "room_r1_client");
-    EXPECT_EQ(publish->eventId, 7);
-    EXPECT_EQ(engine::json::Value::parse(publish->rawData),
+    ASSERT_EQ(message->type, WebsocketMessageType::Publish);
+    const Publication& publish = message->publication;
+    EXPECT_EQ(publish.channel, "room_r1_client");
+    EXPECT_EQ(publish.eventId, 7);
+    EXPECT_EQ(engine::json::Value::parse(publish.RawText()),
               engine::json::Value::parse(R"({"event":7,"actionIndex":3})"));
 }
 

@@ -19,7 +19,7 @@ namespace {
 using engine::json::Value;
 using namespace std::chrono_literals;
 
-struct Publication {
+struct Received {
     int eventId;
     std::string channel;
     std::string rawData;
@@ -51,8 +51,9 @@ protected:
         context.applicationEvents = &applicationEvents;
         socket = std::make_unique<Websocket>(
             "wss://127.0.0.1:8443/socket/socketcluster/?token=jwt", "7", [this]() { ++authenticatedCount; },
-            [this](int eventId, const std::string& channel, const std::string& rawData) {
-                publications.push_back({eventId, channel, rawData});
+            [this](const Publication& publication) {
+                publications.push_back(
+                    {publication.eventId, std::string(publication.channel), publication.RawText()});
             },
             std::move(context));
     }
@@ -114,7 +115,7 @@ protected:
     std::shared_ptr<engine::SecretBoxKeyStore> keys;
     std::unique_ptr<Websocket> socket;
     int authenticatedCount = 0;
-    std::vector<Publication> publications;
+    std::vector<Received> publications;
 };
 
 TEST_F(WebsocketFixture, AFirstRunHandshakesWithANullTokenAsCidOne) {
