@@ -1,11 +1,15 @@
-// One frame of the engine (update, layout, draw list and drawing) with 200 moving card sprites and a full
-// canvas, on the headless backend and on the SDL window backend with the software renderer; and the CPU an
-// idle window uses over 10 seconds (it must sleep in the event wait, not spin).
+// One frame of the engine (update, layout, draw list and drawing) with moving card sprites (200, or 39 as at
+// a full table) over an opaque felt and under a full canvas, on the headless backend and on the SDL window
+// backend (the software renderer, and the renderer SDL picks: under Xvfb Mesa's llvmpipe, which draws on
+// threads of its own) at 1920x1080 and 1280x720; each window case counts the CPU of the main thread and of
+// the whole process (all threads) per frame, with the felt drawn without blending and, for comparison,
+// blended. And the CPU an idle window uses over 10 seconds (it must sleep in the event wait, not spin).
 //
 //   bench_engine_frame                          (all; the window ones need a display: xvfb-run, or offscreen)
 //   bench_engine_frame --benchmark_filter=Idle
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,7 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/GraphicRaycaster.h"
@@ -62,14 +67,31 @@ Node& UiNode(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 
 // timer.
 class BenchScene {
 public:
-    BenchScene(World& world, ITextureLoader& textures) : _world(world) {
+    BenchScene(World& world, ITextureLoader& textures, int cardCount = 200) : _world(world) {
         Node& camera = world.CreateNode("Main Camera");
         camera.SetPosition({0, 0, -10});
         camera.AddComponent<Camera>();
+        // The table's felt: an opaque picture over the whole screen, behind everything (as the gameplay
+        // scene's).
+        std::vector<std::uint8_t> felt(64 * 36 * 4);
+        for (std::size_t i = 0; i < felt.size(); i += 4) {
+            felt[i] = 20;
+            felt[i + 1] = static_cast<std::uint8_t>(90 + (i / 4) % 7);
+            felt[i + 2] = 40;
+            felt[i + 3] = 255;
+        }
+        Node& table = world.CreateNode("Table");
+        table.AddComponent<Canvas>().SetSortingOrder(-100);
+        UiNode(table, "Felt", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto& feltRect = RectTransform::Of(*table.Find("Felt"));
+        feltRect.SetAnchors({0, 0}, {1, 1});
+        feltRect.SetSizeDelta({0, 0});
+        table.Find("Felt")->AddComponent<Image>().SetSprite(
+            Sprite::FromTexture(textures.FromPixels(64, 36, felt)));
         const Sprite back = Sprite::FromTexture(textures.Load((kAssets / "card_back.png").string()));
         const Sprite face = Sprite::FromTexture(textures.Load((kAssets / "card_AS.png").string()));
         Node& cards = world.CreateNode("Cards");
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < cardCount; ++i) {
             Node& card = cards.CreateChild("Card" + std::to_string(i));
             card.SetLocalScale({0.6f, 0.6f, 1.0f});
             auto& renderer = card.AddComponent<SpriteRenderer>(i % 2 == 0 ? back : face);
@@ -179,37 +201,62 @@ void BM_FrameDrawListOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDrawListOnly)->Unit(benchmark::kMicrosecond);
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Arguments: turning, cards, height (1080: 1920x1080, 720: 1280x720), the felt blended (1) or not (0).
 void RunWindowFrames(benchmark::State& state) {
     World world;
     SdlBackendOptions options;
-    options.width = 1920;
-    options.height = 1080;
+    options.height = static_cast<int>(state.range(2));
+    options.width = options.height * 16 / 9;
     SdlBackend backend(world, options);
+    backend.Graphics().SetOpaqueWithoutBlending(state.range(3) == 0);
     state.SetLabel(backend.RendererName());
-    RunFrames(state, backend, world);
+    BenchScene scene(world, backend.Textures(), static_cast<int>(state.range(1)));
+    float time = 0.0f;
+    const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        time += 1.0f / 60.0f;
+        backend.PollEvents();
+        scene.Update(time, state.range(0) != 0);
+        backend.Render();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["main_thread_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3 / frames;
+    state.counters["process_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
+
+void WindowCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"turning", "cards", "height", "felt_blended"});
+    for (int height : {1080, 720}) {
+        for (int cards : {39, 200}) {
+            for (int blended : {1, 0}) {
+                b->Args({0, cards, height, blended});
+            }
+        }
+    }
+    b->Args({1, 39, 1080, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_FrameSdlSoftwareWindow(benchmark::State& state) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     RunWindowFrames(state);
 }
-BENCHMARK(BM_FrameSdlSoftwareWindow)
-    ->ArgName("turning")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSdlSoftwareWindow)->Apply(WindowCases);
 
 // The renderer SDL picks for the window (OpenGL; under Xvfb that is Mesa's llvmpipe on the CPU).
 void BM_FrameSdlDefaultRendererWindow(benchmark::State& state) {
     unsetenv("SDL_RENDER_DRIVER");
     RunWindowFrames(state);
 }
-BENCHMARK(BM_FrameSdlDefaultRendererWindow)
-    ->ArgName("turning")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSdlDefaultRendererWindow)->Apply(WindowCases);
 
 // An idle window for 10 seconds, after its frame was drawn: the loop only polls and waits for the next event
 // with a long timeout, as the frame loop does when no tween, input or timer is due. Reports the process's CPU

@@ -52,6 +52,15 @@ void SnapUprightText(SDL_Vertex (&quad)[4], int textureWidth, int textureHeight)
     quad[3].position = {left, bottom};
 }
 
+bool AllOpaque(const SDL_Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (vertices[i].color.a != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, World& world, const std::string& fontPath)
@@ -146,7 +155,11 @@ void SdlGraphics::DrawPrepared() {
                 continue;
             }
         } else if (item.texture != nullptr) {
-            texture = static_cast<const SdlTexture*>(item.texture)->Handle();
+            const auto* picture = static_cast<const SdlTexture*>(item.texture);
+            texture = picture->Handle();
+            // An opaque picture at full opacity (the table's felt, a backdrop) covers what lies below.
+            picture->UseBlending(!_opaqueWithoutBlending || !picture->Opaque() ||
+                                 !AllOpaque(vertices + item.firstVertex, item.vertexCount));
         }
         SDL_RenderGeometry(_renderer, texture, vertices + item.firstVertex,
                            static_cast<int>(item.vertexCount), indices + item.firstIndex,

@@ -54,6 +54,10 @@ public:
     const DrawList& LastDrawList() const { return _list; }
     std::size_t CachedTextCount() const { return _textCache.size(); }
 
+    // Opaque pictures drawn at full opacity go without blending (on by default; off draws every picture
+    // blended, for comparison).
+    void SetOpaqueWithoutBlending(bool on) { _opaqueWithoutBlending = on; }
+
     Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(const Color& color) { _background = color; }
 
@@ -77,6 +81,7 @@ private:
     std::unordered_map<std::string, CachedText> _textCache;
     std::uint64_t _frame = 0;
     Color _background{0.0f, 0.0f, 0.0f, 1.0f};
+    bool _opaqueWithoutBlending = true;
 };
 
 } // namespace cardroom::engine

@@ -10,4 +10,11 @@ SdlTexture::~SdlTexture() {
     }
 }
 
+void SdlTexture::UseBlending(bool blend) const {
+    if (blend != _blending && _handle != nullptr) {
+        SDL_SetTextureBlendMode(_handle, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        _blending = blend;
+    }
+}
+
 } // namespace cardroom::engine

@@ -10,11 +10,42 @@
 
 namespace cardroom::engine {
 
+namespace {
+
+// Whether every pixel of the picture is fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+    if (SDL_HasColorKey(surface)) {
+        return false;
+    }
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr) {
+        return true;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+} // namespace
+
 std::shared_ptr<Texture> SdlTextureLoader::FromSurface(SDL_Surface* surface, const std::string& what) {
     if (surface == nullptr) {
         Log::Error("Cannot read the image " + what + ": " + IMG_GetError());
         return nullptr;
     }
+    const bool opaque = IsOpaque(surface);
     SDL_Texture* handle = SDL_CreateTextureFromSurface(_renderer, surface);
     const glm::ivec2 size(surface->w, surface->h);
     SDL_FreeSurface(surface);
@@ -27,7 +58,7 @@ std::shared_ptr<Texture> SdlTextureLoader::FromSurface(SDL_Surface* surface, con
     // blend neighbouring pixels instead of picking one.
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     ++_made;
-    return std::make_shared<SdlTexture>(handle, size, _rendererAlive);
+    return std::make_shared<SdlTexture>(handle, size, _rendererAlive, opaque);
 }
 
 std::shared_ptr<Texture> SdlTextureLoader::Load(const std::string& path) {
