@@ -76,8 +76,10 @@ protected:
     void MakeSocket(socketcluster::ReconnectPolicy reconnect = {}) {
         socket = std::make_unique<Websocket>(
             Url(), "7", [] {},
-            [this](int eventId, const std::string& channel, const std::string&) {
-                dispatcher.Post([this, eventId, channel]() { delivered.emplace_back(eventId, channel); });
+            [this](const Publication& publication) {
+                dispatcher.Post([this, eventId = publication.eventId, channel = std::string(publication.channel)]() {
+                    delivered.emplace_back(eventId, channel);
+                });
             },
             Context(reconnect));
     }

@@ -91,7 +91,9 @@ double MillisecondsSince(Clock::time_point start) {
 
 struct MatchDriver::PendingMove {
     OwnMove move;
-    Clock::time_point sentAt;
+    Clock::time_point sentAt; // the first tap
+    // When the gameplay controller made the move (and published it), as it set it in the model.
+    std::optional<Clock::time_point> madeAt;
     int handNotificationsAtSend = 0;
     match::PlayedCardDataPtr playedByServerAtSend;
     // The model's last own move when the taps began: another one there means the controller made this one.
@@ -423,9 +425,10 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
                           match::PlayedCardTypeName(move.type) + " " + move.card);
             }
             move.confirmed = true;
-            move.confirmMilliseconds = MillisecondsSince(_pending->sentAt);
-            move.wireMilliseconds =
-                std::chrono::duration<double, std::milli>(arrivedAt - _pending->sentAt).count();
+            const auto madeAt = _pending->madeAt.value_or(_pending->sentAt);
+            move.tapMilliseconds = std::chrono::duration<double, std::milli>(madeAt - _pending->sentAt).count();
+            move.confirmMilliseconds = MillisecondsSince(madeAt);
+            move.wireMilliseconds = std::chrono::duration<double, std::milli>(arrivedAt - madeAt).count();
             move.handNotificationsUntilConfirmed = _handNotifications - _pending->handNotificationsAtSend;
             move.serverTable = serverTable;
             move.modelTableAfterConfirm = Table();
@@ -436,6 +439,7 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
                           " times for the move, expected " + std::to_string(expected));
             }
             _confirmLatencies.push_back(move.confirmMilliseconds);
+            _tapLatencies.push_back(move.tapMilliseconds);
             _wireLatencies.push_back(move.wireMilliseconds);
             _game.ownMoves.push_back(move);
             _pending.reset();
@@ -644,6 +648,13 @@ void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
         network.ObserveEvent<net::ValidCardsReceiveBody>(Events::ValidCards).Subscribe([this](const auto&) {
             OnValidCardsAnswer();
         });
+    // Taken where the controller sets it (the main thread), for the moment the move was made.
+    _sceneSubscriptions += model.PlayedCardByClient().Subscribe([this](const match::PlayBodyPtr& body) {
+        if (body && _pending && !_pending->madeAt && _pending->move.card == body->card.value_or("") &&
+            _pending->move.type == body->PlayedCardType()) {
+            _pending->madeAt = Clock::now();
+        }
+    });
     _sceneSubscriptions +=
         model.PlayedCardByClient().ObserveOnMainThread().Subscribe([this](const match::PlayBodyPtr& body) {
             if (body) {

@@ -51,7 +51,10 @@ struct OwnMove {
     bool confirmed = false;
     // Notifications of the hand from the move until the server's confirmation had been applied.
     int handNotificationsUntilConfirmed = -1;
-    // From the publication of the move to the server's PlayedCard applied to the model.
+    // From the player's tap to the gameplay controller's making of the move (the tap is read with the next
+    // frame's input).
+    double tapMilliseconds = 0;
+    // From the making (and publication) of the move to the server's PlayedCard applied to the model.
     double confirmMilliseconds = 0;
     // From the publication to the arrival of that PlayedCard on the transport thread (the wire and the
     // server, without the client's frames).
@@ -153,6 +156,8 @@ public:
     const std::vector<double>& ConfirmLatencies() const { return _confirmLatencies; }
     // Move to the confirmation's arrival on the transport thread, in milliseconds.
     const std::vector<double>& WireLatencies() const { return _wireLatencies; }
+    // Tap to the making of the move, in milliseconds.
+    const std::vector<double>& TapLatencies() const { return _tapLatencies; }
 
 private:
     struct PendingMove;
@@ -260,6 +265,7 @@ private:
     int _welcomesWithRoom = 0;
     std::vector<double> _confirmLatencies;
     std::vector<double> _wireLatencies;
+    std::vector<double> _tapLatencies;
     PlayedCardHook _playedCardHook;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
