@@ -32,6 +32,14 @@
 #include "economy/store/StorePanel.h"
 #include "economy/store/StorePanelAnimator.h"
 #include "economy/store/StoreService.h"
+#include "economy/wheel/HudWheel.h"
+#include "economy/wheel/WheelModel.h"
+#include "economy/wheel/WheelScreen.h"
+#include "economy/wheel/WheelSector.h"
+#include "economy/wheel/WheelSectorAnimator.h"
+#include "economy/wheel/WheelService.h"
+#include "economy/wheel/WheelSword.h"
+#include "net/NetworkService.h"
 #include "engine/assets/Resources.h"
 #include "economy/store/StoreTab.h"
 #include "economy/store/StoreTabAnimator.h"
@@ -67,6 +75,11 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     ui::RegisterBehaviour<RateUsPopupAnimator>(registry, "RateUsPopupAnimator");
     ui::RegisterBehaviour<RateUsStarButton>(registry, "RateUsStarButton");
     ui::RegisterView<RateUsPopup>(registry, "RateUsPopup");
+    ui::RegisterView<WheelScreen>(registry, "WheelScreen");
+    ui::RegisterBehaviour<WheelScreenAnimator>(registry, "WheelScreenAnimator");
+    ui::RegisterBehaviour<WheelSector>(registry, "WheelSector");
+    ui::RegisterBehaviour<WheelSectorAnimator>(registry, "WheelSectorAnimator");
+    ui::RegisterBehaviour<WheelSword>(registry, "WheelSword");
 }
 
 void BindParticlesAnimator(engine::Context& application) {
@@ -87,12 +100,25 @@ void BindParticlesAnimator(engine::Context& application) {
 void InstallEconomyBindings(engine::Context& application) {
     application.Bind<LocalTime>();
     application.Bind<StoreModel>().As<IStoreModel>();
+    application.Bind<WheelModel>().As<IWheelModel>();
     application.Bind<StoreService>().FromFactory([](engine::Context& context) {
         auto& profile = context.Resolve<session::IProfileModel>();
         return std::make_shared<StoreService>(context.Resolve<net::NetworkService>(),
                                               context.Resolve<IStoreModel>(),
                                               [&profile] { return profile.UserId(); });
     });
+}
+
+void InstallWheelBindings(engine::Context& lobbyScene) {
+    lobbyScene.Bind<WheelService>()
+        .FromFactory([](engine::Context& context) {
+            auto& profile = context.Resolve<session::IProfileModel>();
+            return std::make_shared<WheelService>(context.Resolve<net::NetworkService>(),
+                                                  context.Resolve<IWheelModel>(), context.Resolve<IStoreModel>(),
+                                                  [&profile] { return profile.UserId(); });
+        })
+        .NonLazy();
+    lobbyScene.Bind<HudWheel>().As<lobby::IHudWheel>();
 }
 
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {

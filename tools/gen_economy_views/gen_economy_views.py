@@ -5,7 +5,8 @@
 
 NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel with its tabs, the store's
 items (Store_gold_small ... Store_crystal_big, Store_watch, Store_wheel), HouseAdvert (the desktop's rewarded
-video), RewardPopup and the resource ParticlesAnimator, built with the lobby generator's helpers so that they
+video), RewardPopup, the resource ParticlesAnimator, WheelScreen and the six wheel sectors
+(WheelGoldSector_Yellow ... WheelMultiplierSector_Blue), built with the lobby generator's helpers so that they
 look like the lobby's pop-ups.
 NotEnoughGoldsPopup, NotEnoughSilversPopup, NotEnoughCrystalsPopup, StorePanel, RewardPopup, LevelupPopup,
 RateUsPopup and the resource ParticlesAnimator, built with the lobby generator's helpers so that they look like
@@ -17,8 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "gen_lobby_views"))
-from gen_lobby_views import (CREAM, GOLD, close_button, header, image, label, node, panel, popup_root, rect,  # noqa: E402
-                             sprite_button, stretch, text)
+from gen_lobby_views import (CREAM, GOLD, close_button, header, icon_button, image, label, node, panel,  # noqa: E402
+                             popup_root, rect, sprite_button, stretch, text)
 
 
 def not_enough_popup(name, currency, title_key, text_key, buttons):
@@ -367,6 +368,91 @@ def rate_us_popup():
                 [panel((900, 600), children)], active=False)
 
 
+WHEEL_SIZE = 669
+SECTOR_NORMAL = [160, 306]
+SECTOR_PUNCH = [176, 336]
+SECTOR_COLOURS = ["Yellow", "Green", "Blue"]
+
+
+def share_rect(centre_from_top, size):
+    """A box at a point below the sector's top centre, anchored by shares of the sector's normal size."""
+    w, h = SECTOR_NORMAL
+    cx, cy = 0.5 + centre_from_top[0] / w, 1 + centre_from_top[1] / h
+    dx, dy = size[0] / 2 / w, size[1] / 2 / h
+    return rect((round(cx - dx, 4), round(cy - dy, 4)), (0, 0), (0, 0), anchor_max=(round(cx + dx, 4), round(cy + dy, 4)))
+
+
+def wheel_sector(kind, colour):
+    """A sector of 30 degrees: its rectangle's pivot is the wheel's centre, its tip there, its label near the
+    rim. kind: "Gold" (a coin above the amount) or "Multiplier" (the discount badge above the factor, whose
+    label the screen sets off by four spaces: the text box moves left by as much)."""
+    name = "Wheel%sSector_%s" % (kind, colour)
+    icon = "Hud/Gold" if kind == "Gold" else "Store/Discount"
+    text_x = 0 if kind == "Gold" else -20
+    return node(name, rect(pivot=(0.5, 0), size=SECTOR_NORMAL), [
+        {"type": "WheelSector", "refs": {"text": "Text", "idle": "Idle", "highlighted": "Highlighted", "sword": "Sword"}},
+        {"type": "WheelSectorAnimator",
+         "values": {"textVisibleColor": "#2B1B08", "textHiddenColor": "#2B1B0800", "textInitialSize": [150, 60],
+                    "textNormalSize": [150, 50], "sectorPunchSize": SECTOR_PUNCH, "sectorNormalSize": SECTOR_NORMAL},
+         "refs": {"text": "Text"}},
+    ], [
+        node("Idle", stretch(), [image("#FFFFFF", "Wheel/Sector/" + colour)]),
+        node("Highlighted", stretch(), [image("#FFFFFF", "Wheel/Sector/%sHighlighted" % colour)], active=False),
+        # The icon's box is a share of the sector's, so that it grows and shrinks with the sector.
+        node("Icon", share_rect((0, -52), (54, 54)), [image("#FFFFFF", icon)]),
+        node("Text", rect((0.5, 1), (text_x, -112), (150, 50)), [text("", 36, "#2B1B08")]),
+        node("Sword", rect((0.5, 1), (0, -190), (52, 112)), [image("#FFFFFF", "Wheel/SwordStuck")], active=False),
+    ])
+
+
+def wheel_screen():
+    wheel = node("Wheel", rect(pos=(0, 20), size=(WHEEL_SIZE, WHEEL_SIZE)), [], [
+        node("Back", stretch(14), [image("#16223A", "Wheel/Mask")]),
+        # The container turns; its child holds the sectors a quarter turn back, so that a sector (drawn
+        # pointing up) at rotation 0 points along x, where the wheel's angles start.
+        node("Container", rect(size=(0, 0)), [], [dict(node("Sectors", rect(size=(0, 0)), []), rotation=[0, 0, -90])]),
+        node("Rim", stretch(), [image("#FFFFFF", "Wheel/Rim")]),
+        node("Hub", rect(size=(130, 130)), [image("#FFFFFF", "Wheel/Hub")]),
+        node("Pointer", rect((0.5, 1), (0, 18), (66, 80)), [image("#FFFFFF", "Wheel/Pointer")]),
+    ])
+    sword = node("Sword", rect(pivot=(0.5, 1), pos=(0, -280), size=(64, 233)),
+                 [image("#FFFFFF", "Wheel/Sword", raycast=True), {"type": "PointerEvents"},
+                  {"type": "WheelSword", "values": {"center": [0, 0], "radiusX": 700, "radiusY": 280, "maxX": 620,
+                                                    "minX": -620, "initialPosition": [0, -280]}}])
+    message = node("MessageBox", rect((0, 0), (300, 130), (520, 150)), [image("#FFFFFF", "Popups/PanelSmall")],
+                   [label("Text", "wheel.hint", stretch(24), 32, CREAM, wrap=True)], active=False)
+    settings = icon_button("Settings", rect((1, 1), (-80, -80), (96, 96)), "Hud/Icons/Settings")
+    settings["active"] = False
+    title = node("Title", rect((0.5, 1), (0, -62), (700, 100)), [image("#FFFFFF", "Popups/Header")],
+                 [label("Text", "wheel.title", rect(pos=(0, 6), size=(620, 84)), 50, CREAM)])
+    children = [
+        node("Background", stretch(), [image("#0F1B2E", raycast=True)]),
+        node("Mask", rect(pos=(0, 20), size=(0, 0)), [{"type": "RectMask2D"}],
+             [node("Glow", rect(size=(1300, 1300)), [image("#FFFFFF55", "Rewards/Rays")])]),
+        title,
+        wheel,
+        node("SwordArea", rect(pos=(0, 20), size=(0, 0)), [], [sword]),
+        message,
+        settings,
+        node("FadeImage", stretch(), [image("#000000")]),
+    ]
+    animator_values = {
+        "fadeImageHiddenColor": "#FFFFFF00", "fadeImageColor": "#000000FF",
+        "wheelInitialSize": [869.7, 868.4], "wheelNormalSize": [WHEEL_SIZE, WHEEL_SIZE],
+        "maskSize": [1720, 1290], "shakeStrength": [10, 10], "shakeVibrato": 35,
+    }
+    animator_refs = {"container": "Wheel/Container", "wheel": "Wheel", "fadeImage": "FadeImage", "mask": "Mask",
+                     "settingsButton": "Settings", "messageBox": "MessageBox",
+                     "wheelImages[0]": "Wheel/Rim", "wheelImages[1]": "Wheel/Hub", "wheelImages[2]": "Wheel/Pointer"}
+    return node("WheelScreen", stretch(), [
+        {"type": "WheelScreen", "values": {"viewType": "Screen", "blurOption": "None"},
+         "refs": {"sectorsContainer": "Wheel/Container", "sectorsParent": "Wheel/Container/Sectors",
+                  "sword": "SwordArea/Sword", "settingsButton": "Settings"}},
+        {"type": "WheelScreenAnimator", "values": animator_values, "refs": animator_refs},
+        {"type": "CanvasGroup"},
+    ], children, active=False)
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     views = os.path.join(assets, "views")
@@ -385,10 +471,11 @@ def main():
         ("RewardPopup", reward_popup()),
         ("ParticlesAnimator", particles_animator()),
         ("HouseAdvert", house_advert()),
-    ] + store_items()
         ("LevelupPopup", levelup_popup()),
         ("RateUsPopup", rate_us_popup()),
-    ]
+        ("WheelScreen", wheel_screen()),
+    ] + store_items() + [("Wheel%sSector_%s" % (kind, colour), wheel_sector(kind, colour))
+                         for kind in ("Gold", "Multiplier") for colour in SECTOR_COLOURS]
     for name, tree in trees:
         with open(os.path.join(views, name + ".json"), "w", encoding="utf-8") as out:
             json.dump(tree, out, ensure_ascii=False, indent=1)

@@ -26,10 +26,10 @@ std::string Localized(const std::string& key, const std::string& fallback) {
 LobbyInitializer::LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                                    session::SessionService& sessionService, ui::IWindowManager& windowManager,
                                    economy::StoreService& storeService, economy::AdsService& adsService,
-                                   engine::Context& sceneContext)
+                                   economy::WheelService& wheelService, engine::Context& sceneContext)
     : shell::SceneInitializer(shell::SceneType::Lobby, 0.2f, services), _roomService(roomService),
       _sessionService(sessionService), _windowManager(windowManager), _storeService(storeService),
-      _adsService(adsService), _sceneContext(sceneContext) {
+      _adsService(adsService), _wheelService(wheelService), _sceneContext(sceneContext) {
 }
 
 void LobbyInitializer::OnInitialize() {
@@ -61,7 +61,7 @@ void LobbyInitializer::OnGotStoreItems() {
                                  Localized("loading.store", "Initializing Store"));
     // The video's availability fills the store's watch item; the lobby does not wait for it.
     _adsService.CheckForVideoAdAvailability();
-    // The wheel data is asked for here once its service is bound.
+    _wheelService.GetWheelData();
     _roomService.GetRooms();
 }
 

@@ -3,6 +3,7 @@
 #include "economy/ads/AdsService.h"
 #include "economy/offers/OffersService.h"
 #include "economy/store/StoreService.h"
+#include "economy/wheel/WheelService.h"
 #include "engine/di/Context.h"
 #include "engine/reactive/Subscription.h"
 #include "match/RoomService.h"
@@ -20,11 +21,12 @@ namespace cardroom::app {
 class LobbyInitializer final : public shell::SceneInitializer {
 public:
     CARDROOM_INJECT(const shell::SceneAssetServices&, match::RoomService&, session::SessionService&,
-                    ui::IWindowManager&, economy::StoreService&, economy::AdsService&, engine::Context&);
+                    ui::IWindowManager&, economy::StoreService&, economy::AdsService&, economy::WheelService&,
+                    engine::Context&);
     LobbyInitializer(const shell::SceneAssetServices& services, match::RoomService& roomService,
                      session::SessionService& sessionService, ui::IWindowManager& windowManager,
                      economy::StoreService& storeService, economy::AdsService& adsService,
-                     engine::Context& sceneContext);
+                     economy::WheelService& wheelService, engine::Context& sceneContext);
 
 protected:
     void OnInitialize() override;
@@ -41,6 +43,7 @@ private:
     ui::IWindowManager& _windowManager;
     economy::StoreService& _storeService;
     economy::AdsService& _adsService;
+    economy::WheelService& _wheelService;
     // The offer service is made on first use, when the lobby screen has opened.
     engine::Context& _sceneContext;
     engine::DisposableGroup _subscriptions;

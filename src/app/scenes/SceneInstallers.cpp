@@ -42,10 +42,11 @@ void InstallLoadingScene(engine::Context& context, engine::Scene& scene, engine:
     context.Bind<LoadingInitializer>().NonLazy();
 }
 
-// The view framework, (the wheel service,) the economy's not-enough pop-ups, the lobby model, the
+// The view framework, the wheel service, the economy's not-enough pop-ups, the lobby model, the
 // initializer, (the store item factory, the notification, level-up, ad and offer bindings).
 void InstallLobbyScene(engine::Context& context, engine::Scene& scene, engine::Resources& resources) {
     ui::InstallViewFramework(context, scene, resources);
+    economy::InstallWheelBindings(context);
     economy::InstallEconomyLobbyBindings(context);
     lobby::InstallLobbyBindings(context);
     context.Bind<LobbyInitializer>().NonLazy();

@@ -16,7 +16,7 @@ HudController::HudController(session::IProfileModel& profileModel, ui::IWindowMa
                              ui::IUiCamera& uiCamera, engine::Context& container)
     : _profileModel(profileModel), _windowManager(windowManager), _soundManager(soundManager),
       _inGameModel(inGameModel), _uiCamera(uiCamera), _lobbyModel(container.TryResolve<ILobbyModel>()),
-      _store(container.TryResolve<IHudStore>()) {
+      _store(container.TryResolve<IHudStore>()), _wheel(container.TryResolve<IHudWheel>()) {
 }
 
 void HudController::OnInitialize() {
@@ -62,8 +62,12 @@ void HudController::OnInitialize() {
             ApplyHomeRule();
         });
     }
-    // There is no wheel data until the wheel's model is bound.
-    _view->SetWheelButtonInteractable(false);
+    if (_wheel != nullptr) {
+        _modelSubscriptions +=
+            _wheel->SubscribeAllowed([this](bool allowed) { _view->SetWheelButtonInteractable(allowed); });
+    } else {
+        _view->SetWheelButtonInteractable(false);
+    }
 
     _view->SetUserId(_profileModel.UserId());
     _filling = false;
@@ -123,6 +127,11 @@ void HudController::OpenStore(bool onGoldTab) {
 
 void HudController::OnWheelClick() {
     _soundManager.PlayButtonTapSound();
+    if (_wheel == nullptr) {
+        return;
+    }
+    _view->SetWheelButtonInteractable(false);
+    _wheel->OpenWheel();
 }
 
 void HudController::OnProfileClick() {

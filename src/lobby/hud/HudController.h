@@ -4,6 +4,7 @@
 #include "engine/reactive/Subscription.h"
 #include "lobby/hud/HudView.h"
 #include "lobby/hud/IHudStore.h"
+#include "lobby/hud/IHudWheel.h"
 #include "lobby/screen/ILobbyModel.h"
 #include "match/InGameModel.h"
 #include "session/IProfileModel.h"
@@ -22,8 +23,9 @@ class ISoundManager;
 // the profile pop-up. Once the HUD has slid in, the world positions of the currency icons and the
 // experience bar are stored in the in-game model for the reward particles.
 //
-// The store, currencies and wheel buttons lead to the economy's screens; until those are bound in the scene
-// the store buttons only play their sound and the wheel button stays off (no wheel data means no spin).
+// The store, currencies and wheel buttons lead to the economy's screens; where those are not bound in the
+// scene the store buttons only play their sound and the wheel button stays off. The wheel button is
+// interactable exactly while the wheel data allows a spin.
 class HudController final : public ui::BaseViewController<HudView> {
 public:
     CARDROOM_INJECT(session::IProfileModel&, ui::IWindowManager&, ui::ISoundManager&, match::InGameModel&,
@@ -58,6 +60,7 @@ private:
     // Absent in the gameplay scene.
     ILobbyModel* _lobbyModel = nullptr;
     IHudStore* _store = nullptr;
+    IHudWheel* _wheel = nullptr;
     // While an opening subscribes: the values it is handed are shown at once, not counted.
     bool _filling = false;
     engine::DisposableGroup _viewSubscriptions;
