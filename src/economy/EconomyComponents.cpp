@@ -118,7 +118,7 @@ void InstallWheelBindings(engine::Context& lobbyScene) {
                                                   [&profile] { return profile.UserId(); });
         })
         .NonLazy();
-    lobbyScene.Bind<HudWheel>().As<lobby::IHudWheel>();
+    lobbyScene.Bind<HudWheel>().As<lobby::IHudWheel, IStoreWheelScreen>();
 }
 
 void InstallEconomyLobbyBindings(engine::Context& lobbyScene) {

@@ -10,6 +10,10 @@ engine::Subscription HudWheel::SubscribeAllowed(std::function<void(bool)> handle
     });
 }
 
+void HudWheel::OpenWheelScreen() {
+    _windowManager.Open<WheelScreenController>();
+}
+
 void HudWheel::OpenWheel() {
     _windowManager.Close(ui::ViewType::Hud);
     if (_store.IsStoreOpen().Value()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/store/IStoreWheelScreen.h"
 #include "economy/store/StoreModel.h"
 #include "economy/wheel/IWheelModel.h"
 #include "lobby/hud/IHudWheel.h"
@@ -7,9 +8,10 @@
 
 namespace cardroom::economy {
 
-// The ways into the wheel of fortune of the lobby scene: the HUD's wheel button and the store's wheel item.
-// Opening closes the HUD and, when the store is open, the store panel, then opens the wheel screen.
-class HudWheel final : public lobby::IHudWheel {
+// The ways into the wheel of fortune of the lobby scene: the HUD's wheel button (OpenWheel closes the HUD and,
+// when the store is open, the store panel, then opens the wheel screen) and the store's wheel item
+// (OpenWheelScreen, once the store has closed itself and the HUD).
+class HudWheel final : public lobby::IHudWheel, public IStoreWheelScreen {
 public:
     CARDROOM_INJECT(IWheelModel&, IStoreModel&, ui::IWindowManager&);
     HudWheel(IWheelModel& wheel, IStoreModel& store, ui::IWindowManager& windowManager)
@@ -17,6 +19,7 @@ public:
 
     engine::Subscription SubscribeAllowed(std::function<void(bool)> handler) override;
     void OpenWheel() override;
+    void OpenWheelScreen() override;
 
 private:
     IWheelModel& _wheel;

@@ -1,4 +1,6 @@
 #include "economy/rewards/ParticlesAnimator.h"
+#include "economy/store/StorePanel.h"
+#include "economy/store/WheelStoreItemComponent.h"
 #include "economy/wheel/IWheelModel.h"
 #include "economy/wheel/WheelSword.h"
 #include "engine/canvas/Button.h"
@@ -33,7 +35,17 @@ TEST_F(EconomyAgainstTheLocalServer, TheSwordDraggedAndLetGoSpinsTheWheelAndTheH
     const WheelDataPtr data = wheel.Data().Value();
     const net::WheelItemData winning = data->segmentData.at(static_cast<std::size_t>(data->segment));
 
-    ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Hud, "Hud/Bar/Wheel")));
+    // In through the store: its free tab ends with the wheel item.
+    ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Hud, "Hud/Bar/Store")));
+    ASSERT_TRUE(run.RunUntil([&] { return run.Lobby(ViewType::Panel, "StorePanel") != nullptr; }));
+    run.RunFor(1.0);
+    ASSERT_TRUE(run.Tap(run.Lobby(ViewType::Panel, "StorePanel/Panel/Toggles/Free")));
+    run.RunFor(1.0);
+    auto* panel = run.Lobby(ViewType::Panel, "StorePanel")->GetComponent<StorePanel>();
+    ASSERT_GT(panel->FreeTab().ItemsCount(), 0u);
+    auto* item = dynamic_cast<WheelStoreItemComponent*>(panel->FreeTab().ComponentAt(panel->FreeTab().ItemsCount() - 1));
+    ASSERT_NE(item, nullptr) << "the wheel is the last free item";
+    ASSERT_TRUE(run.Tap(item->GetNode().Find("Button")));
     engine::Node* sword = nullptr;
     ASSERT_TRUE(run.RunUntil([&] {
         sword = run.Lobby(ViewType::Screen, "WheelScreen/SwordArea/Sword");

@@ -15,7 +15,7 @@
 #include "lobby/screen/LobbyController.h"
 #include "shell/AssetManager.h"
 #include "shell/CommonAnimationParameters.h"
-#include "unit/lobby/LobbyScreensFixture.h"
+#include "unit/economy/StoreFixture.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -167,25 +167,14 @@ TEST(WheelSword_, TheSwordRunsOnTheLowerHalfOfAnEllipseAndTurnsToTheWheel) {
 }
 
 // The lobby with the wheel's bindings: the HUD's wheel button, the wheel screen and its reward pop-up.
-class Wheel_ : public lobby::test::LobbyScreensFixture {
+class Wheel_ : public StoreFixture {
 protected:
     void OpenLobby() {
-        app.Bind<StoreModel>().FromInstance(store).As<IStoreModel>();
         app.Bind<WheelModel>().FromInstance(wheel).As<IWheelModel>();
-        app.Bind<StoreService>().FromFactory([this](engine::Context& c) {
-            return std::make_shared<StoreService>(c.Resolve<net::NetworkService>(), store,
-                                                  [this] { return profile.UserId(); });
-        });
-        app.Bind<shell::AssetManager>().FromFactory(
-            [this](engine::Context&) { return std::make_shared<shell::AssetManager>(catalogue); });
         app.Bind<shell::CommonAnimationParameters>().FromInstance(std::make_shared<shell::CommonAnimationParameters>(1.75f));
         BindParticlesAnimator(app);
         InstallWheelBindings(sceneContext);
-        InstallEconomyLobbyBindings(sceneContext);
-        Begin(3, 1000, 100);
-        store.Initialize({}, {}, {});
-        Open<lobby::HudController>();
-        Open<lobby::LobbyController>();
+        StoreFixture::OpenLobby(1000, 100);
     }
     // The wheel data as the lobby fetches it.
     void FetchWheel(int segment) {
@@ -233,7 +222,6 @@ protected:
         ADD_FAILURE() << "no request to " << endpoint;
     }
 
-    StoreModel store;
     WheelModel wheel;
 };
 
