@@ -280,6 +280,12 @@ void WheelScreenAnimator::SwordShake() {
     _swordShake = ContainerShake(_swordShakeDuration);
 }
 
+void WheelScreenAnimator::HideMessageBox() {
+    if (_messageBox != nullptr) {
+        _messageBox->SetActive(false);
+    }
+}
+
 void WheelScreenAnimator::ResetRotation() {
     _spin.Kill();
     _slowing.Kill();

@@ -45,6 +45,8 @@ public:
     // Slows the idle spin and stops with sector `sectorIndex` under the sword, then calls back.
     void StopOnSector(int sectorIndex, std::function<void()> callback);
     void SwordShake();
+    // The hint has done its work once the sword is thrown.
+    void HideMessageBox();
     // The container's angle at rest on a sector.
     static float FinalAngle(int sectorIndex) { return 30.0f * static_cast<float>(sectorIndex) - 270.0f; }
 

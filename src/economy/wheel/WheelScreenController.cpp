@@ -124,6 +124,7 @@ void WheelScreenController::OnDragEnd() {
     WheelScreenAnimator* animator = _view->Animator();
     if (animator != nullptr) {
         animator->SwordShake();
+        animator->HideMessageBox();
     }
     _view->Sectors().at(static_cast<std::size_t>(segment))->Highlight();
     const bool isDiscount = _data->segmentData.at(static_cast<std::size_t>(segment)).type == WheelSectorType::DISCOUNT;
