@@ -107,8 +107,8 @@ def item_card(name, component, refs, children, best=False):
 
 
 def price_button(key=None):
-    """The item's button; a pack's shows its price (a plain text the item writes), a free item's a word."""
-    caption = text("", 34, CREAM, key=key) if key else text("", 34, CREAM)
+    """The item's button; a pack's shows its price (a plain text the item writes), a free item's a word or two."""
+    caption = text("", 28, CREAM, key=key) if key else text("", 34, CREAM)
     return node("Button", rect((0.5, 0), (0, 44), (240, 84)),
                 [image("#FFFFFF", "Popups/Button/Green/Normal", raycast=True),
                  {"type": "Button", "values": {"pressedColor": "#C8C8C8", "disabledColor": "#8A8A8AFF"}}],
@@ -181,7 +181,7 @@ def store_items():
     items.append(free_item("watch", "store.video.title", "store.video.reward", "store.video.watch",
                            "Store/Video", "Store/VideoOff", (120, 120), True))
     items.append(free_item("wheel", "store.wheel.title", "store.wheel.text", "store.wheel.spin_free",
-                           "Store/Wheel", "Store/WheelOff", (150, 150), False))
+                           "Store/Wheel", "Store/WheelOff", (124, 124), False))
     return items
 
 

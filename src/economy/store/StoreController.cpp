@@ -162,7 +162,14 @@ void StoreController::Place(StoreTab& tab, IStoreItemComponent& component, const
 }
 
 void StoreController::Adopt(StoreTab& tab, IStoreItemComponent& component) {
-    component.OnClick().AddListener([this](const BuyProductEventArgs& args) { OnBuyProduct(args); });
+    component.OnClick().AddListener([this](const BuyProductEventArgs& args) {
+        try {
+            OnBuyProduct(args);
+        } catch (const std::invalid_argument& error) {
+            // A press on an item the store cannot serve changes nothing.
+            log::Lumbermill::LogError(error.what());
+        }
+    });
     tab.AddItem(component.Transform());
 }
 

@@ -288,5 +288,29 @@ TEST_F(Store_, TheWatchItemCountsDownItsCooldownOncePerSecondAndCannotBePressed)
     EXPECT_FALSE(watch->IsTimerRunning());
 }
 
+TEST_F(Store_, EveryTabIsDrawnAtEveryScreenSizeInBothLanguages) {
+    OpenLobby();
+    FillStore();
+    // The free tab with both items waiting: the video on its cooldown, the wheel spun today.
+    sceneContext.Resolve<AdsService>().ApplyAvailability({3'725'000.0f, false});
+    auto free = store.FreeItems();
+    free[1].available = false;
+    store.SetFreeItems(free);
+    for (auto language : {session::LocalizationLanguage::English, session::LocalizationLanguage::Russian}) {
+        settingsModel.Language().SetValue(language);
+        SwitchLanguage(language);
+        const std::string suffix = language == session::LocalizationLanguage::English ? "_en" : "_ru";
+        OpenStore();
+        for (const auto& [toggle, name] : {std::pair{"Golds", "store_gold"}, std::pair{"Crystals", "store_crystal"},
+                                           std::pair{"Free", "store_free"}}) {
+            TapTab(toggle);
+            Screenshots(name + suffix);
+        }
+        CloseStore();
+        store.SetActiveTabType(StoreTabType::Gold);
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "screenshots" / "store_free_ru_1024x768.png"));
+}
+
 } // namespace
 } // namespace cardroom::economy::test
