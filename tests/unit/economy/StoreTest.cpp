@@ -57,7 +57,10 @@ TEST_F(Store_, TabsHoldTheirItemsInTheAnswersOrderAndTheChosenTabIsTheOneTheStor
         Ids visible;
     };
     FillStore();
-    OpenStore();
+    windows->Open<StoreController>();
+    RunFrames(4);
+    EXPECT_FALSE(store.IsStoreOpen().Value()) << "open only once the show animation has ended";
+    RunFor(1.0);
     EXPECT_TRUE(store.IsStoreOpen().Value());
     EXPECT_EQ(ProductIds(StoreTabType::Gold), (Ids{"gold_small", "gold_medium", "gold_big"}));
     EXPECT_EQ(ProductIds(StoreTabType::Crystal), (Ids{"crystal_small", "crystal_medium", "crystal_big"}));
@@ -72,7 +75,10 @@ TEST_F(Store_, TabsHoldTheirItemsInTheAnswersOrderAndTheChosenTabIsTheOneTheStor
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         if (step.tap != nullptr && *step.tap == 0) {
-            CloseStore();
+            windows->Close(ViewType::Panel);
+            RunFrames(4);
+            EXPECT_TRUE(store.IsStoreOpen().Value()) << "closed only once the hide animation has ended";
+            RunFor(1.5);
             EXPECT_FALSE(store.IsStoreOpen().Value());
             OpenStore();
         } else if (step.tap != nullptr) {
