@@ -2,6 +2,7 @@
 //
 //   cardroom [--data-dir DIR] [--config FILE] [--server HOST:PORT] [--editor] [--headless] [--size WxH]
 //            [--screenshot FILE] [--quit-after SECONDS] [--assets DIR] [--log-dir DIR]
+//            [--autoplay N [--autoplay-table small|medium|big|bonus]] [--screenshot-dir DIR] [--stats]
 //
 // It opens the window, builds the application and walks from the preloading scene to the loading scene
 // and on. Settings (server host, CA file, ...) come from --config, else <data dir>/settings.toml, then the
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Application.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/AutoplayBackend.h"
+#include "autoplay/RunStatistics.h"
+#include "autoplay/ViewScreenshots.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio_sdl/SdlMixerAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -29,6 +35,7 @@
 #include "engine/runtime/StartupTrace.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/scenegraph/World.h"
+#include "engine/scenemanager/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/storage/DataDirectory.h"
 #include "log/Lumbermill.h"
@@ -48,6 +55,10 @@ struct Arguments {
     std::string size = "1280x720";
     std::string screenshot;
     std::optional<double> quitAfterSeconds;
+    std::optional<int> autoplayMatches;
+    std::string autoplayTable = "small";
+    std::string screenshotDirectory;
+    bool stats = false;
     int width = 1280;
     int height = 720;
 };
@@ -128,6 +139,68 @@ template <class Backend> int Run(Backend& backend, engine::FrameLoop& loop, cons
     return 0;
 }
 
+// Whether the frames go through the autoplay's backend: the autoplay itself, the screenshots of opened views or
+// the run's statistics.
+bool IsDriven(const Arguments& args) {
+    return args.autoplayMatches.has_value() || !args.screenshotDirectory.empty() || args.stats;
+}
+
+// Builds the application on the backend and runs it: the frames, or the autoplay's matches; then the
+// statistics. `onLoop` adds what the backend needs of the loop (the SDL audio's delayed opening).
+template <class Backend>
+int RunApplication(engine::World& world, Backend& backend, engine::IClock& clock, const Arguments& args,
+                   autoplay::AutoplayBackend::IdleWait idleWait,
+                   const std::function<engine::Subscription(engine::FrameLoop&)>& onLoop = {}) {
+    autoplay::AutoplayBackend driven(backend, world, idleWait);
+    engine::IPlatformBackend& platform =
+        IsDriven(args) ? static_cast<engine::IPlatformBackend&>(driven) : static_cast<engine::IPlatformBackend&>(backend);
+    engine::FrameLoop loop(platform, engine::MainThreadDispatcher::Main(), clock);
+    engine::Subscription loopExtra = onLoop ? onLoop(loop) : engine::Subscription();
+    app::Application application(world, backend.Textures(), loop, MakeOptions(args));
+    if (!application.Start()) {
+        return 1;
+    }
+    std::optional<autoplay::ViewScreenshots> screenshots;
+    if (!args.screenshotDirectory.empty()) {
+        screenshots.emplace(
+            args.screenshotDirectory, [&backend](const std::string& path) { return backend.SaveScreenshot(path); },
+            &driven);
+    }
+    autoplay::RunStatistics statistics(driven);
+    int result = 0;
+    if (args.autoplayMatches) {
+        autoplay::AutoplayHost host;
+        host.applicationContext = [&application]() -> engine::Context& { return application.ApplicationContext(); };
+        host.sceneContext = [&application](const std::string& name) { return application.SceneContext(name); };
+        host.activeScene = [&application] { return application.Scenes().ActiveSceneName(); };
+        autoplay::AutoplayOptions options;
+        options.matches = *args.autoplayMatches;
+        options.table = args.autoplayTable;
+        autoplay::Autoplay player(world, loop, driven, statistics, std::move(host), options);
+        player.OnProgress([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        const bool played = player.Run();
+        std::printf("%s\n", player.SummaryLine().c_str());
+        for (const std::string& fault : player.Faults()) {
+            std::fprintf(stderr, "autoplay: fault: %s\n", fault.c_str());
+        }
+        result = played ? 0 : 1;
+    } else {
+        result = Run(backend, loop, args);
+    }
+    if (screenshots && screenshots->Failed() > 0) {
+        std::fprintf(stderr, "cardroom: %d screenshots could not be written to %s\n", screenshots->Failed(),
+                     args.screenshotDirectory.c_str());
+        result = result == 0 ? 1 : result;
+    }
+    if (args.stats) {
+        for (const std::string& line : statistics.Lines()) {
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    std::fflush(stdout);
+    return result;
+}
+
 int RunClient(const Arguments& args) {
     engine::DataDirectory::Initialize(
         args.dataDirectory ? std::optional<std::filesystem::path>(*args.dataDirectory) : std::nullopt);
@@ -147,12 +220,11 @@ int RunClient(const Arguments& args) {
         backendOptions.width = args.width;
         backendOptions.height = args.height;
         engine::HeadlessBackend backend(world, backendOptions);
-        engine::FrameLoop loop(backend, engine::MainThreadDispatcher::Main(), backend.Clock());
-        app::Application application(world, backend.Textures(), loop, MakeOptions(args));
-        if (!application.Start()) {
-            return 1;
-        }
-        return Run(backend, loop, args);
+        // The autoplay plays against a server in real time; otherwise the clock is virtual.
+        engine::RealClock realClock;
+        engine::IClock& clock =
+            args.autoplayMatches ? static_cast<engine::IClock&>(realClock) : static_cast<engine::IClock&>(backend.Clock());
+        return RunApplication(world, backend, clock, args, autoplay::AutoplayBackend::IdleWait::Own);
     }
     engine::SdlBackendOptions backendOptions;
     backendOptions.title = "Cardroom";
@@ -163,19 +235,17 @@ int RunClient(const Arguments& args) {
     backendOptions.height = args.height;
     engine::SdlBackend backend(world, backendOptions);
     engine::RealClock clock;
-    engine::FrameLoop loop(backend, engine::MainThreadDispatcher::Main(), clock);
     // Opening the audio output takes a tenth of a second or more (the system's sound servers are asked in
     // turn), so it waits until the first frame is on the screen. Nothing plays or loads a sound before the
     // preloading scene's wait is over.
-    engine::Subscription openAudio = loop.Timers().AfterFrames(2, [] {
-        engine::AudioOutput::Install(engine::OpenAudioDeviceOrSilent());
-        engine::StartupTrace::Mark("audio");
-    });
-    int result = 0;
-    {
-        app::Application application(world, backend.Textures(), loop, MakeOptions(args));
-        result = application.Start() ? Run(backend, loop, args) : 1;
-    }
+    const auto openAudio = [](engine::FrameLoop& loop) {
+        return loop.Timers().AfterFrames(2, [] {
+            engine::AudioOutput::Install(engine::OpenAudioDeviceOrSilent());
+            engine::StartupTrace::Mark("audio");
+        });
+    };
+    const int result =
+        RunApplication(world, backend, clock, args, autoplay::AutoplayBackend::IdleWait::Backend, openAudio);
     engine::AudioOutput::Install(nullptr);
     return result;
 }
@@ -210,6 +280,16 @@ int main(int argc, char** argv) {
         "source tree's assets)");
     cli.add_option("--log-dir", args.logDirectory,
                    "Folder of cardroom.log (default: $XDG_STATE_HOME/cardroom, ~/.local/state/cardroom)");
+    cli.add_option("--autoplay", args.autoplayMatches,
+                   "Play this many whole matches by itself through the screens, then quit (exit 0 without a fault)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-table", args.autoplayTable, "The autoplay's table")
+        ->check(CLI::IsMember({"small", "medium", "big", "bonus"}))
+        ->capture_default_str();
+    cli.add_option("--screenshot-dir", args.screenshotDirectory,
+                   "Write a PNG each time a screen, pop-up or panel finishes opening (0007-LobbyScreen.png)");
+    cli.add_flag("--stats", args.stats,
+                 "At exit, print the frame CPU, peak memory, move round trip and start-up figures");
     try {
         cli.parse(argc, argv);
         if (std::sscanf(args.size.c_str(), "%dx%d", &args.width, &args.height) != 2 || args.width <= 0 ||
@@ -219,7 +299,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
-    if (args.headless && !args.quitAfterSeconds) {
+    if (args.headless && !args.quitAfterSeconds && !args.autoplayMatches) {
         // A headless run on a virtual clock needs an end.
         args.quitAfterSeconds = 10.0;
     }

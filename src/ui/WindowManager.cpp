@@ -19,6 +19,11 @@ WindowManager::~WindowManager() {
     _lifetime.End();
 }
 
+engine::Event<const IView&>& WindowManager::OnAnyViewShown() {
+    static engine::Event<const IView&> shown;
+    return shown;
+}
+
 IViewController* WindowManager::OpenControllerOf(ViewType viewType) const {
     auto it = _controllerByViewType.find(viewType);
     return it == _controllerByViewType.end() ? nullptr : it->second.get();
@@ -129,9 +134,14 @@ void WindowManager::Show(Request request, ViewType viewType) {
         _soundManager.PlayShowPopup();
     }
     engine::LifetimeWatch alive = _lifetime.Watch();
-    request.controller->ShowView([alive, callback = std::move(request.callback)] {
+    request.controller->ShowView([alive, view = request.view, callback = std::move(request.callback)] {
         if (alive.Alive()) {
-            Invoke(callback);
+            if (view != nullptr) {
+                OnAnyViewShown().Invoke(*view);
+            }
+            if (alive.Alive()) {
+                Invoke(callback);
+            }
         }
     });
 }

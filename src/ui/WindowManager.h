@@ -12,6 +12,7 @@
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/runtime/Lifetime.h"
+#include "engine/scenegraph/Event.h"
 #include "ui/ISoundManager.h"
 #include "ui/IBlurCanvas.h"
 #include "ui/ILayerContainer.h"
@@ -43,6 +44,11 @@ public:
     // Disposes every disposable controller made so far, forgets the queues and both maps. What was in
     // progress stops: no callback of this manager runs afterwards.
     void Dispose() override;
+
+    // Raised when a view of any scene's window manager has finished opening (its show animation has ended),
+    // before the opener's callback runs: for tools that follow the screens as a player sees them (the
+    // autoplay, its screenshots). Main thread only.
+    static engine::Event<const IView&>& OnAnyViewShown();
 
     // The controller whose view is open on the type (null when none is).
     IViewController* OpenControllerOf(ViewType viewType) const;
