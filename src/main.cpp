@@ -2,7 +2,8 @@
 //
 //   cardroom [--data-dir DIR] [--config FILE] [--server HOST:PORT] [--editor] [--headless] [--size WxH]
 //            [--screenshot FILE] [--quit-after SECONDS] [--assets DIR] [--log-dir DIR]
-//            [--autoplay N [--autoplay-table small|medium|big|bonus]] [--screenshot-dir DIR] [--stats]
+//            [--autoplay N [--autoplay-table small|medium|big|bonus] [--autoplay-language English|Russian]]
+//            [--screenshot-dir DIR] [--stats]
 //
 // It opens the window, builds the application and walks from the preloading scene to the loading scene
 // and on. Settings (server host, CA file, ...) come from --config, else <data dir>/settings.toml, then the
@@ -57,6 +58,7 @@ struct Arguments {
     std::optional<double> quitAfterSeconds;
     std::optional<int> autoplayMatches;
     std::string autoplayTable = "small";
+    std::string autoplayLanguage = "English";
     std::string screenshotDirectory;
     bool stats = false;
     int width = 1280;
@@ -176,6 +178,7 @@ int RunApplication(engine::World& world, Backend& backend, engine::IClock& clock
         autoplay::AutoplayOptions options;
         options.matches = *args.autoplayMatches;
         options.table = args.autoplayTable;
+        options.language = args.autoplayLanguage;
         autoplay::Autoplay player(world, loop, driven, statistics, std::move(host), options);
         player.OnProgress([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         const bool played = player.Run();
@@ -285,6 +288,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay-table", args.autoplayTable, "The autoplay's table")
         ->check(CLI::IsMember({"small", "medium", "big", "bonus"}))
+        ->capture_default_str();
+    cli.add_option("--autoplay-language", args.autoplayLanguage, "The autoplay's choice on the language screen")
+        ->check(CLI::IsMember({"English", "Russian"}))
         ->capture_default_str();
     cli.add_option("--screenshot-dir", args.screenshotDirectory,
                    "Write a PNG each time a screen, pop-up or panel finishes opening (0007-LobbyScreen.png)");

@@ -117,6 +117,9 @@ struct Autoplay::PendingMove {
     // The gameplay controller wrote the move into the model (the tap that made it was delivered then).
     bool written = false;
     std::optional<Clock::time_point> tappedAt;
+    // The playable cards the move was chosen from; new ones (another attacker added a card) make it stale.
+    match::ValidCardsPtr chosenFrom;
+    int missedTargetTaps = 0;
 };
 
 Autoplay::Autoplay(engine::World& world, engine::FrameLoop& loop, AutoplayBackend& backend,
@@ -235,9 +238,13 @@ bool Autoplay::SignIn() {
 }
 
 bool Autoplay::VisitLobbyPanels() {
-    // The settings, then the store with each of its tabs.
+    // The settings, the profile, then the store with each of its tabs.
     if (!TapButton(LobbyScreenName, "Settings") || !WaitForView("SettingsPopup") ||
         !TapButton("SettingsPopup", "Panel/Close") || !WaitUntilClosed("SettingsPopup")) {
+        return false;
+    }
+    if (!TapButton("Hud", "Bar/Profile") || !WaitForView("ProfilePopup") ||
+        !TapButton("ProfilePopup", "Panel/Close") || !WaitUntilClosed("ProfilePopup")) {
         return false;
     }
     if (!TapButton("Hud", "Bar/Store") || !WaitForView("StorePanel")) {
@@ -400,7 +407,7 @@ bool Autoplay::SendSmiley() {
         }
         return false;
     };
-    _loop.RunUntil([&] { return HasFault() || found(); }, engine::Seconds(_options.screenBound));
+    _loop.RunUntil([&] { return HasFault() || found(); }, engine::Seconds(2.0));
     if (HasFault()) {
         return false;
     }
@@ -563,12 +570,14 @@ void Autoplay::DetachMatch() {
 }
 
 void Autoplay::StepMatch() {
+    // The model is followed from the scene's start (the first turn may come while the screen opens); the
+    // player acts once the screen is shown.
     match::IGameplayModel* model = Model();
-    if (model == nullptr || _screens.ShownView(ui::ViewType::Screen, GameplayScreenName) == nullptr) {
-        return;
-    }
-    if (model != _model) {
+    if (model != nullptr && model != _model) {
         AttachMatch(*model);
+    }
+    if (model == nullptr || OpenView(GameplayScreenName) == nullptr) {
+        return;
     }
     if (_pending) {
         ContinueMove();
@@ -581,13 +590,14 @@ void Autoplay::StepMatch() {
     if (_gameEnded || HasFault()) {
         return;
     }
-    if (_smileyDue && atRest && _screens.ShownView(ui::ViewType::Popup, "GameplayLoadingPopup") == nullptr &&
-        model->UsersInfo().Value() != nullptr) {
+    const auto next = model->NextUserData().Value();
+    // The chat, between two moves of the player: right after one was confirmed, while another has the turn.
+    if (_smileyDue && atRest && _movesThisMatch > 0 && next && next->nextUser != _userId &&
+        _screens.ShownView(ui::ViewType::Popup, "GameplayLoadingPopup") == nullptr) {
         _smileyDue = false;
         SendSmiley();
         return;
     }
-    const auto next = model->NextUserData().Value();
     if (!next || next->nextUser != _userId || next == _actedOn || _validCardsFor != next) {
         _framesOnTurn = 0;
         return;
@@ -712,6 +722,7 @@ void Autoplay::BeginMove(PlayedCardType type, std::string card, std::string targ
     _pending->card = std::move(card);
     _pending->target = std::move(target);
     _pending->twoTaps = NeedsSecondTap();
+    _pending->chosenFrom = _model->ValidCards().Value();
     TapFirst();
 }
 
@@ -771,6 +782,13 @@ void Autoplay::ContinueMove() {
         }
         return;
     }
+    if (_model->ValidCards().Value() != move.chosenFrom) {
+        // The table changed before the move was made: the player looks again and chooses anew.
+        _pending.reset();
+        _actedOn = nullptr;
+        _framesOnTurn = 0;
+        return;
+    }
     if (++move.frames >= MoveGiveUpFrames) {
         std::string where;
         if (gameplay::CardPool* pool = Pool(); pool != nullptr && !move.card.empty()) {
@@ -778,6 +796,15 @@ void Autoplay::ContinueMove() {
             const auto point = _screens.ScreenPointOf(card.Transform()).value_or(glm::vec2(-1.0f));
             where = ": GameplayScreen card " + move.card + " (" + gameplay::CardPlacementName(card.Placement()) +
                     ") at " + Screens::DescribePoint(point) + ", " + _screens.MissReason(card.Transform(), point);
+            if (move.twoTaps) {
+                where += "; the picked card is \"" + PickedCard() + "\"";
+                if (!move.target.empty()) {
+                    gameplay::ICardView& target = pool->GetCardWithCode(move.target);
+                    const auto at = _screens.ScreenPointOf(target.Transform()).value_or(glm::vec2(-1.0f));
+                    where += "; the target " + move.target + " (" + gameplay::CardPlacementName(target.Placement()) +
+                             ") at " + Screens::DescribePoint(at) + ", " + _screens.MissReason(target.Transform(), at);
+                }
+            }
         } else if (engine::Node* screen = _screens.ShownView(ui::ViewType::Screen, GameplayScreenName)) {
             if (engine::Node* button = screen->Find(match::PlayedCardTypeName(move.type))) {
                 const auto point = _screens.ScreenPointOf(*button).value_or(glm::vec2(-1.0f));
@@ -801,19 +828,22 @@ void Autoplay::ContinueMove() {
     if (pool == nullptr) {
         return;
     }
+    bool tapped = false;
     if (move.type == PlayedCardType::Swapped) {
         for (gameplay::ICardView* slot : pool->PlaceholderCards()) {
             if (slot->RootNode().ActiveInHierarchy() && slot->Placement() == gameplay::CardPlacement::OnTable &&
                 slot->IsColliderEnabled()) {
-                TryTap(slot->Transform(), 60.0f);
-                return;
+                tapped = TryTap(slot->Transform(), 60.0f);
+                break;
             }
         }
     } else {
         gameplay::ICardView& target = pool->GetCardWithCode(move.target);
-        if (target.Placement() == gameplay::CardPlacement::OnTable) {
-            TryTap(target.Transform(), 60.0f);
-        }
+        tapped = target.Placement() == gameplay::CardPlacement::OnTable && TryTap(target.Transform(), 60.0f);
+    }
+    if (!tapped && ++move.missedTargetTaps % 3 == 0) {
+        // The targets are not raised (the table was laid out again): the card is put back and picked anew.
+        TapFirst();
     }
 }
 
@@ -843,7 +873,7 @@ std::vector<TurnDataCard> Autoplay::Table() const {
 // The server's messages.
 
 void Autoplay::OnRawEvent(int eventId, const std::string& rawData) {
-    if (_model == nullptr || _model != Model()) {
+    if (HasFault() || _model == nullptr || _model != Model()) {
         return;
     }
     switch (static_cast<Events>(eventId)) {

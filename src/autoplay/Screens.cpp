@@ -138,6 +138,9 @@ std::string Screens::MissReason(const engine::Node& node, glm::vec2 point) const
         return text;
     }
     const engine::Node* hit = HitAt(point);
+    if (hit == &node || (hit != nullptr && hit->IsDescendantOf(node))) {
+        return "the press reaches it";
+    }
     return hit == nullptr ? "the press reaches nothing" : "the press reaches " + Describe(hit) + " above it";
 }
 
