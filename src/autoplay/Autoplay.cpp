@@ -4,6 +4,7 @@
 #include "autoplay/ProcessStatistics.h"
 #include "autoplay/RunStatistics.h"
 #include "engine/di/Context.h"
+#include "engine/canvas/Text.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 namespace cardroom::autoplay {
@@ -174,7 +176,7 @@ bool Autoplay::Run() {
     while (_matches < _options.matches) {
         const bool visit = _options.visitEvery > 0 && _matches % _options.visitEvery == 0;
         if (inLobby) {
-            if ((visit && !VisitLobbyPanels()) || !TopUpGold() || !ChooseTable()) {
+            if (!CheckHudGold() || (visit && !VisitLobbyPanels()) || !TopUpGold() || !ChooseTable()) {
                 return false;
             }
         }
@@ -290,6 +292,31 @@ bool Autoplay::TopUpGold() {
     return true;
 }
 
+bool Autoplay::CheckHudGold() {
+    auto& profile = _screens.Host().applicationContext().Resolve<session::IProfileModel>();
+    std::string shown;
+    const auto digits = [&] {
+        engine::Node* hud = OpenView("Hud");
+        engine::Node* amount = hud != nullptr ? hud->Find("Bar/Gold/Amount") : nullptr;
+        auto* text = amount != nullptr ? amount->GetComponent<engine::Text>() : nullptr;
+        shown = text != nullptr ? text->GetText() : "";
+        std::string out;
+        for (const char c : shown) {
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                out += c;
+            }
+        }
+        return out;
+    };
+    if (_loop.RunUntil([&] { return HasFault() || digits() == std::to_string(profile.Gold().Value()); },
+                       engine::Seconds(3.0))) {
+        return !HasFault();
+    }
+    Fault("Hud/Bar/Gold/Amount shows \"" + shown + "\", the profile holds " + std::to_string(profile.Gold().Value()) +
+          " gold");
+    return false;
+}
+
 bool Autoplay::ChooseTable() {
     if (_options.table == "bonus") {
         if (!TapButton(LobbyScreenName, "Strip/GameTypePanel/Bonus")) {
@@ -367,6 +394,7 @@ bool Autoplay::AfterMatch(bool playOn) {
     const bool affordable = room == nullptr || room->currency != "gold" || gold >= 2 * room->amount;
     if (playOn && affordable) {
         // The same table deals again in the same scene.
+        _cardsCounts.clear();
         _validCardsFor = nullptr;
         _haveServerHand = false;
         _serverHand.clear();
@@ -552,6 +580,7 @@ gameplay::CardPool* Autoplay::Pool() const {
 void Autoplay::AttachMatch(match::IGameplayModel& model) {
     DetachMatch();
     _model = &model;
+    _cardsCounts.clear();
     _validCardsFor = nullptr;
     _haveServerHand = false;
     _serverHand.clear();
@@ -660,7 +689,25 @@ void Autoplay::CheckScreen() {
             tableModel.insert(pair.defendedBy);
         }
     }
-    if (handShown == handModel && tableShown == tableModel) {
+    // Each opponent's seat counts the cards the server last said that player holds.
+    std::string countFault;
+    for (const auto& [user, count] : _cardsCounts) {
+        if (user == _userId || user.empty() || !countFault.empty()) {
+            continue;
+        }
+        try {
+            engine::Node& seat = _model->GetPlayerTransformById(user);
+            engine::Node* counter = seat.Find("CardsCount/Text");
+            auto* text = counter != nullptr ? counter->GetComponent<engine::Text>() : nullptr;
+            if (text != nullptr && counter->ActiveInHierarchy() && text->GetText() != std::to_string(count)) {
+                countFault = "GameplayScreen/" + seat.Name() + "/CardsCount shows " + text->GetText() + ", the server's " +
+                             std::to_string(count) + " for " + user;
+            }
+        } catch (const std::out_of_range&) {
+            // A player without a seat (gone from the table) has no counter.
+        }
+    }
+    if (handShown == handModel && tableShown == tableModel && countFault.empty()) {
         _screenMismatchFrames = 0;
         return;
     }
@@ -672,6 +719,8 @@ void Autoplay::CheckScreen() {
     };
     if (handShown != handModel) {
         Fault("GameplayScreen: the hand shows " + text(handShown) + ", the model holds " + text(handModel));
+    } else if (!countFault.empty()) {
+        Fault(countFault);
     } else {
         Fault("GameplayScreen: the table shows " + text(tableShown) + ", the model holds " + text(tableModel));
     }
@@ -917,6 +966,10 @@ void Autoplay::CheckPlayedCard(const std::string& rawData) {
             Fault(where + ": the model's deck is not the server's " + raw["deckData"].dump());
             return;
         }
+    }
+    if (raw.contains("userData") && raw["userData"].is_object()) {
+        const auto& user = raw["userData"];
+        _cardsCounts[user.value("userId", "")] = user.value("cardsCount", -1);
     }
     if (mover == _userId && _pending) {
         const auto type = static_cast<PlayedCardType>(played.value("type", 0));

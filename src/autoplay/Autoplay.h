@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -66,6 +67,8 @@ private:
     bool VisitLobbyPanels();
     bool TopUpGold();
     bool ChooseTable();
+    // The HUD's gold counter shows the profile's gold (once its count has run).
+    bool CheckHudGold();
     bool PlayMatch();
     bool AfterMatch(bool playOn);
     bool SendSmiley();
@@ -145,6 +148,8 @@ private:
     bool _resumed = false;
     bool _smileyDue = false;
     int _movesThisMatch = 0;
+    // The cards each player holds, as the server last said with that player's move.
+    std::map<std::string, int> _cardsCounts;
     std::vector<float> _lastCardPositions;
     int _framesAtRest = 0;
     int _screenMismatchFrames = 0;
