@@ -252,7 +252,19 @@ bool Autoplay::VisitLobbyPanels() {
     if (!TapButton("Hud", "Bar/Store") || !WaitForView("StorePanel")) {
         return false;
     }
-    for (const char* tab : {"Panel/Crystals", "Panel/Free", "Panel/Golds"}) {
+    // Each tab toggle in turn, the first (the one the store opens on) last.
+    engine::Node* store = OpenView("StorePanel");
+    engine::Node* toggles = store != nullptr ? store->Find("Panel/Toggles") : nullptr;
+    std::vector<std::string> tabs;
+    for (std::size_t i = 0; toggles != nullptr && i < toggles->ChildCount(); ++i) {
+        tabs.push_back("Panel/Toggles/" + toggles->Child(i).Name());
+    }
+    if (tabs.empty()) {
+        Fault("StorePanel/Panel/Toggles: the store shows no tabs");
+        return false;
+    }
+    std::rotate(tabs.begin(), tabs.begin() + 1, tabs.end());
+    for (const std::string& tab : tabs) {
         if (!TapButton("StorePanel", tab)) {
             return false;
         }
