@@ -186,6 +186,10 @@ int RunApplication(engine::World& world, Backend& backend, engine::IClock& clock
         for (const std::string& fault : player.Faults()) {
             std::fprintf(stderr, "autoplay: fault: %s\n", fault.c_str());
         }
+        if (!played && !args.screenshotDirectory.empty()) {
+            // The screen as it was when the fault was found.
+            backend.SaveScreenshot((std::filesystem::path(args.screenshotDirectory) / "fault.png").string());
+        }
         result = played ? 0 : 1;
     } else {
         result = Run(backend, loop, args);
