@@ -22,6 +22,7 @@
 #include "session/IProfileModel.h"
 #include "shell/SceneType.h"
 #include "ui/IView.h"
+#include "ui/LayerContainer.h"
 #include "ui/ViewType.h"
 #include "ui/WindowManager.h"
 
@@ -176,7 +177,8 @@ bool Autoplay::Run() {
     while (_matches < _options.matches) {
         const bool visit = _options.visitEvery > 0 && _matches % _options.visitEvery == 0;
         if (inLobby) {
-            if (!CheckHudGold() || (visit && !VisitLobbyPanels()) || !TopUpGold() || !ChooseTable()) {
+            if (!AnswerLobbyPopups() || !CheckHudGold() || (visit && !VisitLobbyPanels()) || !TopUpGold() ||
+                !ChooseTable()) {
                 return false;
             }
         }
@@ -237,6 +239,54 @@ bool Autoplay::SignIn() {
             return false;
         },
         bound, "the lobby after the sign-in");
+}
+
+bool Autoplay::AnswerLobbyPopups() {
+    // The answer of each: claim the gift, skip the offer, acknowledge the message; without a button, a tap
+    // on the pop-up itself.
+    static const char* const Answers[] = {"Claim", "Panel/Claim", "Panel/Skip", "Panel/Ok", "Panel/Close", "Close"};
+    std::uint64_t quietSince = _loop.FrameCount();
+    std::uint64_t lastTap = 0;
+    int answered = 0;
+    return RunUntil(
+        [&] {
+            engine::Context* context = _screens.SceneContext(shell::SceneNames::LOBBY);
+            auto* windows =
+                context != nullptr ? dynamic_cast<ui::WindowManager*>(context->TryResolve<ui::IWindowManager>()) : nullptr;
+            engine::Node* open = nullptr;
+            if (windows != nullptr && windows->OpenControllerOf(ui::ViewType::Popup) != nullptr) {
+                auto* layers = context->TryResolve<ui::LayerContainer>();
+                engine::Node& layer = layers->GetLayer(ui::ViewType::Popup).Transform();
+                for (std::size_t i = 0; i < layer.ChildCount() && open == nullptr; ++i) {
+                    if (layer.Child(i).ActiveInHierarchy() && _opened.contains(layer.Child(i).Name())) {
+                        open = &layer.Child(i);
+                    }
+                }
+            }
+            if (open == nullptr && windows != nullptr && windows->QueuedPopupCount() == 0) {
+                // Quiet for half a second: nothing more is coming.
+                return _loop.FrameCount() >= quietSince + 30;
+            }
+            quietSince = _loop.FrameCount();
+            // One answer, then time for the pop-up to close (or to show what the answer started).
+            if (open == nullptr || _backend.HasQueuedTaps() || answered > 20 || _loop.FrameCount() < lastTap + 45) {
+                return false;
+            }
+            bool tapped = false;
+            for (const char* answer : Answers) {
+                engine::Node* button = open->Find(answer);
+                if (button != nullptr && button->ActiveInHierarchy() && TryTap(*button)) {
+                    tapped = true;
+                    break;
+                }
+            }
+            if (tapped || TryTap(*open)) {
+                ++answered;
+                lastTap = _loop.FrameCount();
+            }
+            return false;
+        },
+        _options.screenBound, "the end of the lobby's pop-ups");
 }
 
 bool Autoplay::VisitLobbyPanels() {

@@ -64,6 +64,9 @@ private:
 
     // Steps of the run; each returns false after recording a fault.
     bool SignIn();
+    // Pop-ups the game opens by itself in the lobby (a gift to claim, a level-up, the rate-us offer) are
+    // answered as a player would, until none is left.
+    bool AnswerLobbyPopups();
     bool VisitLobbyPanels();
     bool TopUpGold();
     bool ChooseTable();
