@@ -241,48 +241,61 @@ bool Autoplay::SignIn() {
         bound, "the lobby after the sign-in");
 }
 
-bool Autoplay::AnswerLobbyPopups() {
-    // The answer of each: claim the gift, skip the offer, acknowledge the message; without a button, a tap
-    // on the pop-up itself.
+engine::Node* Autoplay::ForeignLobbyPopup(const std::string& except, bool& popupsPending) {
+    popupsPending = false;
+    engine::Context* context = _screens.SceneContext(shell::SceneNames::LOBBY);
+    auto* windows = context != nullptr ? dynamic_cast<ui::WindowManager*>(context->TryResolve<ui::IWindowManager>())
+                                       : nullptr;
+    if (windows == nullptr) {
+        return nullptr;
+    }
+    popupsPending = windows->QueuedPopupCount() > 0 || windows->OpenControllerOf(ui::ViewType::Popup) != nullptr;
+    if (windows->OpenControllerOf(ui::ViewType::Popup) == nullptr) {
+        return nullptr;
+    }
+    engine::Node& layer = context->Resolve<ui::LayerContainer>().GetLayer(ui::ViewType::Popup).Transform();
+    for (std::size_t i = 0; i < layer.ChildCount(); ++i) {
+        engine::Node& popup = layer.Child(i);
+        if (popup.ActiveInHierarchy() && popup.Name() != except && _opened.contains(popup.Name())) {
+            return &popup;
+        }
+    }
+    return nullptr;
+}
+
+bool Autoplay::AnswerPopup(engine::Node& popup) {
+    // Claim the gift, skip the offer, acknowledge the message; without a button, a tap on the pop-up itself.
     static const char* const Answers[] = {"Claim", "Panel/Claim", "Panel/Skip", "Panel/Ok", "Panel/Close", "Close"};
+    if (_backend.HasQueuedTaps() || _loop.FrameCount() < _lastAnswerFrame + 45) {
+        return false;
+    }
+    for (const char* answer : Answers) {
+        engine::Node* button = popup.Find(answer);
+        if (button != nullptr && button->ActiveInHierarchy() && TryTap(*button)) {
+            _lastAnswerFrame = _loop.FrameCount();
+            return true;
+        }
+    }
+    if (TryTap(popup)) {
+        _lastAnswerFrame = _loop.FrameCount();
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::AnswerLobbyPopups() {
     std::uint64_t quietSince = _loop.FrameCount();
-    std::uint64_t lastTap = 0;
-    int answered = 0;
     return RunUntil(
         [&] {
-            engine::Context* context = _screens.SceneContext(shell::SceneNames::LOBBY);
-            auto* windows =
-                context != nullptr ? dynamic_cast<ui::WindowManager*>(context->TryResolve<ui::IWindowManager>()) : nullptr;
-            engine::Node* open = nullptr;
-            if (windows != nullptr && windows->OpenControllerOf(ui::ViewType::Popup) != nullptr) {
-                auto* layers = context->TryResolve<ui::LayerContainer>();
-                engine::Node& layer = layers->GetLayer(ui::ViewType::Popup).Transform();
-                for (std::size_t i = 0; i < layer.ChildCount() && open == nullptr; ++i) {
-                    if (layer.Child(i).ActiveInHierarchy() && _opened.contains(layer.Child(i).Name())) {
-                        open = &layer.Child(i);
-                    }
-                }
-            }
-            if (open == nullptr && windows != nullptr && windows->QueuedPopupCount() == 0) {
-                // Quiet for half a second: nothing more is coming.
-                return _loop.FrameCount() >= quietSince + 30;
+            bool pending = false;
+            engine::Node* popup = ForeignLobbyPopup("", pending);
+            if (!pending) {
+                // Quiet for a second: nothing more is coming.
+                return _loop.FrameCount() >= quietSince + 60;
             }
             quietSince = _loop.FrameCount();
-            // One answer, then time for the pop-up to close (or to show what the answer started).
-            if (open == nullptr || _backend.HasQueuedTaps() || answered > 20 || _loop.FrameCount() < lastTap + 45) {
-                return false;
-            }
-            bool tapped = false;
-            for (const char* answer : Answers) {
-                engine::Node* button = open->Find(answer);
-                if (button != nullptr && button->ActiveInHierarchy() && TryTap(*button)) {
-                    tapped = true;
-                    break;
-                }
-            }
-            if (tapped || TryTap(*open)) {
-                ++answered;
-                lastTap = _loop.FrameCount();
+            if (popup != nullptr) {
+                AnswerPopup(*popup);
             }
             return false;
         },
@@ -569,16 +582,27 @@ bool Autoplay::TapButton(const std::string& view, const std::string& path) {
         return false;
     }
     engine::Node* target = nullptr;
-    const bool tapped = _loop.RunUntil(
+    // A pop-up the lobby opens by itself meanwhile is answered first; the tap's bound starts again after it.
+    auto blockedSince = Clock::now();
+    bool tapped = false;
+    _loop.RunUntil(
         [&] {
             if (HasFault()) {
                 return true;
             }
+            bool pending = false;
+            if (engine::Node* popup = ForeignLobbyPopup(view, pending)) {
+                if (AnswerPopup(*popup)) {
+                    blockedSince = Clock::now();
+                }
+                return false;
+            }
             engine::Node* root = OpenView(view);
             target = root != nullptr ? root->Find(path) : nullptr;
-            return target != nullptr && TryTap(*target);
+            tapped = target != nullptr && TryTap(*target);
+            return tapped || Clock::now() - blockedSince > _options.tapBound;
         },
-        engine::Seconds(_options.tapBound));
+        engine::Seconds(_options.screenBound * 2));
     if (HasFault()) {
         return false;
     }

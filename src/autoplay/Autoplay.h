@@ -67,6 +67,11 @@ private:
     // Pop-ups the game opens by itself in the lobby (a gift to claim, a level-up, the rate-us offer) are
     // answered as a player would, until none is left.
     bool AnswerLobbyPopups();
+    // An open pop-up of the lobby that finished opening and is not `except` (null when none); whether a pop-up
+    // is open or queued at all.
+    engine::Node* ForeignLobbyPopup(const std::string& except, bool& popupsPending);
+    // One answer to the pop-up, not sooner than a while after the last (it needs time to close).
+    bool AnswerPopup(engine::Node& popup);
     bool VisitLobbyPanels();
     bool TopUpGold();
     bool ChooseTable();
@@ -156,6 +161,7 @@ private:
     std::vector<float> _lastCardPositions;
     int _framesAtRest = 0;
     int _screenMismatchFrames = 0;
+    std::uint64_t _lastAnswerFrame = 0;
 
     // Views whose opening has ended since they were last seen hidden.
     std::set<std::string> _opened;
