@@ -86,15 +86,24 @@ const engine::Asset& AssetManager::GetLoadedObjectByKey(const std::string& key) 
 
 void AssetManager::InstantiateAsset(const std::string& key, InstanceHandler handler,
                                     const engine::InstantiationPlacement& placement) {
+    InstantiateAsset(key, std::move(handler), {}, placement);
+}
+
+void AssetManager::InstantiateAsset(const std::string& key, InstanceHandler handler, FailureHandler failed,
+                                    const engine::InstantiationPlacement& placement) {
     engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.InstantiateAsync(
         key, placement,
-        [this, alive, key, handler = std::move(handler)](engine::Node* instance, const std::string& error) {
+        [this, alive, key, handler = std::move(handler), failed = std::move(failed)](engine::Node* instance,
+                                                                                     const std::string& error) {
             if (!alive.Alive()) {
                 return;
             }
             if (instance == nullptr) {
                 log::Lumbermill::LogError("Asset " + key + " failed to instantiate: " + error);
+                if (failed) {
+                    failed(error);
+                }
                 return;
             }
             _instantiatedAssets.push_back(instance->GetId());

@@ -24,6 +24,7 @@ public:
     using ObjectLoadedHandler = std::function<void(const engine::Asset& asset)>;
     using AllObjectsLoadedHandler = std::function<void()>;
     using InstanceHandler = std::function<void(engine::Node& instance)>;
+    using FailureHandler = std::function<void(const std::string& error)>;
 
     CARDROOM_INJECT(platform::IAssetCatalogue&);
     explicit AssetManager(platform::IAssetCatalogue& catalogue);
@@ -48,6 +49,10 @@ public:
     // Makes a scene object of the template `key` at `placement`, records it and then calls `handler` (may be
     // empty). A failure is logged and calls nothing.
     void InstantiateAsset(const std::string& key, InstanceHandler handler = {},
+                          const engine::InstantiationPlacement& placement = {});
+    // The same, and a failure is also handed to `failed` (may be empty), for callers that wait for the
+    // instance and must go on without it.
+    void InstantiateAsset(const std::string& key, InstanceHandler handler, FailureHandler failed,
                           const engine::InstantiationPlacement& placement = {});
     // The same, with the instance's component of type T (a failure when the instance has none).
     template <class T>

@@ -4,22 +4,26 @@ pop-up and panel it opens, at 1920x1080, 1280x720 and 1024x768, in English and R
 index page that shows them side by side.
 
     tools/gallery/run_gallery.py [--build build/release] [--out build/gallery] [--matches 1]
+                                 [--languages English,Russian] [--sizes 1920x1080,...] [--jobs 3]
 
 Each language and size is one cold start of `cardroom --headless --autoplay N --screenshot-dir ...` (the
 language and login screens, the lobby, the settings, profile and store, a match with its result and replay
-pop-ups). The first picture of each view of a run is kept as <View>_<language>_<size>.png.
+pop-ups). Each picture of a view is kept as <View>_<language>_<size>.png, a later opening of the same view as
+<View>-2_<language>_<size>.png. A run that fails or does not end in time keeps its log, its server log and the
+screen at the fault (runs/<language>-<size>/) and is named in the index; views of the catalogue that no run
+opened are listed at its end.
 """
 
 import argparse
 import concurrent.futures
 import html
+import json
 import os
 import re
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -56,22 +60,43 @@ def start_server(build, folder):
     sys.exit("run_gallery: the server did not listen within 30 s")
 
 
-def play(build, folder, port, server_data, language, size, matches):
-    data = folder / f"client-{language}-{size}"
+def play(build, folder, port, server_data, language, size, matches, timeout):
+    data = folder / f"{language}-{size}"
     data.mkdir(parents=True)
     (data / "settings.toml").write_text(
         f'[server]\nhost = "127.0.0.1"\nport = {port}\nca_file = "{server_data / "ca.pem"}"\n'
         f'debug_secret = "{(server_data / "debug-secret").read_text().strip()}"\n')
-    shots = folder / f"shots-{language}-{size}"
+    shots = data / "shots"
     environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
-    run = subprocess.run([str(build / "cardroom"), "--headless", "--size", size, "--data-dir", str(data),
-                          "--log-dir", str(data), "--autoplay", str(matches), "--autoplay-language", language,
-                          "--screenshot-dir", str(shots)],
-                         env=environment, capture_output=True, text=True, timeout=900)
-    summary = [line for line in run.stdout.splitlines() if line.startswith("autoplay:")]
-    faults = [line for line in run.stderr.splitlines() if line.startswith("autoplay: fault") or
-              line.startswith("autoplay: warning")]
-    return language, size, shots, run.returncode, summary, faults
+    with open(data / "stdout.log", "w") as stdout, open(data / "stderr.log", "w") as stderr:
+        client = subprocess.Popen([str(build / "cardroom"), "--headless", "--size", size, "--data-dir", str(data),
+                                   "--log-dir", str(data), "--autoplay", str(matches), "--autoplay-language",
+                                   language, "--screenshot-dir", str(shots)],
+                                  env=environment, stdout=stdout, stderr=stderr)
+        try:
+            status = client.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            client.kill()
+            client.wait()
+            status = "timed out after %d s" % timeout
+    output = (data / "stdout.log").read_text(errors="replace").splitlines()
+    errors = (data / "stderr.log").read_text(errors="replace").splitlines()
+    summary = [line for line in output if line.startswith("autoplay:")]
+    faults = [line for line in errors if line.startswith("autoplay: fault") or line.startswith("autoplay: warning")]
+    return language, size, shots, status, summary, faults
+
+
+def catalogue_views():
+    """The names of the templates that open as a screen, pop-up, panel or the HUD."""
+    names = []
+    for template in sorted((ROOT / "assets" / "views").glob("*.json")):
+        try:
+            root = json.loads(template.read_text())
+        except ValueError:
+            continue
+        if any("viewType" in component.get("values", {}) for component in root.get("components", [])):
+            names.append(re.sub(r"[^A-Za-z0-9_-]+", "-", root.get("name", template.stem)).strip("-"))
+    return names
 
 
 def main():
@@ -79,70 +104,98 @@ def main():
     parser.add_argument("--build", help="build folder with cardroom and server/cardroom-server")
     parser.add_argument("--out", default=str(ROOT / "build" / "gallery"), help="the gallery's folder")
     parser.add_argument("--matches", type=int, default=1, help="matches each run plays")
+    parser.add_argument("--languages", default=",".join(LANGUAGES), help="comma-separated: English,Russian")
+    parser.add_argument("--sizes", default=",".join(SIZES), help="comma-separated window sizes")
+    parser.add_argument("--jobs", type=int, default=3, help="clients that play at the same time")
+    parser.add_argument("--timeout", type=int, default=600, help="seconds one run may take")
     args = parser.parse_args()
+    languages = [language for language in args.languages.split(",") if language]
+    sizes = [size for size in args.sizes.split(",") if size]
+    unknown = [language for language in languages if language not in LANGUAGES]
+    if unknown:
+        sys.exit("run_gallery: unknown language " + ", ".join(unknown) + " (English or Russian)")
     build = find_build(args.build)
     out = Path(args.out).resolve()
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
-    with tempfile.TemporaryDirectory(prefix="cardroom-gallery-") as temporary:
-        folder = Path(temporary)
-        server, port, server_data = start_server(build, folder)
+    folder = out / "runs"
+    folder.mkdir()
+    server, port, server_data = start_server(build, folder)
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            runs = list(pool.map(lambda job: play(build, folder, port, server_data, *job, args.matches,
+                                                  args.timeout),
+                                 [(language, size) for language in languages for size in sizes]))
+    finally:
+        server.send_signal(signal.SIGTERM)
         try:
-            with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-                runs = list(pool.map(lambda job: play(build, folder, port, server_data, *job, args.matches),
-                                     [(language, size) for language in LANGUAGES for size in SIZES]))
-        finally:
-            server.send_signal(signal.SIGTERM)
             server.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            server.kill()
 
-        views = []          # in the order they first opened
-        cells = {}          # (view, language, size) -> file name
-        notes = []
-        for language, size, shots, status, summary, faults in runs:
-            notes.append((language, size, status, summary, faults))
-            if not shots.exists():
-                continue
-            for picture in sorted(shots.iterdir()):
+    views = []          # in the order they first opened
+    cells = {}          # (view, language, size) -> file name
+    notes = []
+    for language, size, shots, status, summary, faults in runs:
+        notes.append((language, size, status, summary, faults))
+        if not shots.exists():
+            continue
+        openings = {}
+        for picture in sorted(shots.iterdir()):
+            if picture.name == "fault.png":
+                view = "fault"
+            else:
                 match = PICTURE.match(picture.name)
                 if not match:
                     continue
                 view = match.group(2)
-                if view not in views:
-                    views.append(view)
-                key = (view, language, size)
-                if key not in cells:
-                    name = f"{view}_{LANGUAGES[language]}_{size}.png"
-                    shutil.copy(picture, out / name)
-                    cells[key] = name
+                openings[view] = openings.get(view, 0) + 1
+                if openings[view] > 1:
+                    view += "-%d" % openings[view]
+            if view not in views:
+                views.append(view)
+            name = f"{view}_{LANGUAGES[language]}_{size}.png"
+            shutil.copy(picture, out / name)
+            cells[(view, language, size)] = name
 
-    write_index(out, views, cells, notes)
+    opened = {view.rsplit("-", 1)[0] if re.search(r"-\d+$", view) else view for view in views}
+    unopened = [view for view in catalogue_views() if view not in opened]
+    if "fault" in views:
+        views.remove("fault")
+        views.append("fault")
+    write_index(out, views, cells, notes, languages, sizes, unopened)
     for language, size, status, summary, faults in notes:
         print(f"{language} {size}: exit {status}; {' '.join(summary)}")
         for fault in faults:
             print("   ", fault)
     print(f"{len(cells)} pictures of {len(views)} views in {out}; open {out / 'index.html'}")
+    if unopened:
+        print("not opened by any run: " + ", ".join(unopened))
     return 0 if all(status == 0 for _, _, status, _, _ in notes) else 1
 
 
-def write_index(out, views, cells, notes):
+def write_index(out, views, cells, notes, languages, sizes, unopened):
     rows = []
     for view in views:
-        for language in LANGUAGES:
+        for language in languages:
             cells_html = []
-            for size in SIZES:
+            for size in sizes:
                 name = cells.get((view, language, size))
                 cells_html.append(f'<td><a href="{name}"><img src="{name}" loading="lazy"></a></td>' if name
                                   else "<td class=missing>not opened</td>")
             rows.append(f"<tr><th>{html.escape(view)}<br><small>{language}</small></th>{''.join(cells_html)}</tr>")
-    runs = "".join(f"<li>{language} {size}: exit {status}; {html.escape(' '.join(summary))}"
+    runs = "".join(f"<li>{language} {size}: exit {html.escape(str(status))}; {html.escape(' '.join(summary))}"
+                   + (f' (<a href="runs/{language}-{size}/stderr.log">log</a>)' if status != 0 else "")
                    + "".join(f"<br><code>{html.escape(f)}</code>" for f in faults) + "</li>"
                    for language, size, status, summary, faults in notes)
+    missing = (f"<p>Not opened by any run: {html.escape(', '.join(unopened))}</p>" if unopened else "")
     (out / "index.html").write_text(f"""<!doctype html>
 <html><head><meta charset="utf-8"><title>Cardroom screen gallery</title>
 <style>
 body {{ font-family: sans-serif; background: #1b1f1d; color: #ddd; }}
+a {{ color: #9cf; }}
 table {{ border-collapse: collapse; }}
 th, td {{ border: 1px solid #444; padding: 4px; vertical-align: top; }}
 th {{ text-align: left; width: 12em; }}
@@ -151,7 +204,8 @@ img {{ width: 420px; display: block; }}
 </style></head><body>
 <h1>Cardroom screen gallery</h1>
 <ul>{runs}</ul>
-<table><tr><th>view</th>{''.join(f'<th>{s}</th>' for s in SIZES)}</tr>
+{missing}
+<table><tr><th>view</th>{''.join(f'<th>{s}</th>' for s in sizes)}</tr>
 {''.join(rows)}
 </table></body></html>
 """)

@@ -223,6 +223,7 @@ def house_advert():
 REWARDS = [("Gold", "golds", "gold", "Hud/Gold"), ("Silver", "silvers", "silver", "Hud/Silver"),
            ("Crystal", "crystals", "crystal", "Hud/Crystal"), ("Xp", "xps", "xp", "Hud/Xp")]
 CHEST_HIDDEN = [0, -900]
+REWARD_PANEL_SIZE = (1360, 800)
 CHEST_SHOWN = [0, 40]
 CHEST_LEFT = [-470, 40]
 
@@ -281,10 +282,13 @@ def reward_popup():
         refs[prefix + "TextShowEntry"] = "Rewards/%s/Value" % name
         refs[prefix + "TextSubtractionEntry"] = "Rewards/%s/Value" % name
         view_refs[type_ + "Reward"] = "Rewards/" + name
+    # The pop-up's own panel under the chest and the prizes: the dimmer alone lets the lobby's texts show
+    # through. It fits a 4:3 screen (1440 reference units wide).
+    backing = node("Panel", rect(size=REWARD_PANEL_SIZE), [image("#FFFFFF", "Popups/Panel", raycast=True)])
     return node("RewardPopup", stretch(), [
         {"type": "RewardPopup", "values": {"viewType": "Popup", "blurOption": "DimmerOnly"}, "refs": view_refs},
         {"type": "RewardPopupAnimator", "values": values, "refs": refs},
-    ], [title, chest, rewards, claim], active=False)
+    ], [backing, title, chest, rewards, claim], active=False)
 
 
 def particles_animator():

@@ -330,7 +330,8 @@ def message_panel():
 
 
 def smiley_item():
-    return node("MP_SmileyMessage", rect(anchor=(0, 1), pivot=(0, 1), size=(110, 110)), [
+    # Placed by the panel by its centre, in columns centred under the top of the panel's content.
+    return node("MP_SmileyMessage", rect(anchor=(0.5, 1), pivot=(0.5, 0.5), size=(110, 110)), [
         image("#FFFFFF", True, sprite="Chat/SmileyCell"), {"type": "Button"},
         {"type": "SpriteMessage", "refs": {"image": "Smiley"}}], [
         node("Smiley", rect(stretch=FULL, size=(-16, -16)), [image("#FFFFFF")])])

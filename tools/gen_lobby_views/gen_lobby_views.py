@@ -296,9 +296,9 @@ def settings_popup():
 # The profile pop-up ------------------------------------------------------------------------------------------
 
 def stat(name, key, x):
-    return node(name, rect((0.5, 0.5), (x, -230), (230, 140)), [image("#0E152680")], [
-        label("Label", key, rect((0.5, 1), (0, -30), (220, 44)), 26, MUTED),
-        node("Value", rect((0.5, 0), (0, 40), (220, 64)), [text("0", 52, CREAM)]),
+    return node(name, rect((0.5, 0.5), (x, -230), (216, 140)), [image("#0E152680")], [
+        label("Label", key, rect((0.5, 1), (0, -30), (206, 44)), 26, MUTED),
+        node("Value", rect((0.5, 0), (0, 40), (206, 64)), [text("0", 52, CREAM)]),
     ])
 
 
@@ -330,9 +330,10 @@ def profile_popup():
         stat("Losses", "profile.losses", 220),
         stat("Draws", "profile.draws", 490),
     ]
-    children[-3]["rect"]["anchoredPosition"] = [-40, -200]
-    children[-2]["rect"]["anchoredPosition"] = [205, -200]
-    children[-1]["rect"]["anchoredPosition"] = [450, -200]
+    # The three boxes stand clear of the panel's right border (the panel is 1180 wide).
+    children[-3]["rect"]["anchoredPosition"] = [-60, -200]
+    children[-2]["rect"]["anchoredPosition"] = [172, -200]
+    children[-1]["rect"]["anchoredPosition"] = [404, -200]
     refs = {"progressFillImage": "Panel/ProgressTrack/Fill", "winSpectreFillImage": "Panel/WinGauge/Fill",
             "profileImage": "Panel/Frame/Picture", "idText": "Panel/Id", "nameText": "Panel/Name",
             "levelText": "Panel/Level", "winsPercentText": "Panel/WinGauge/Percent",

@@ -62,12 +62,30 @@ void HouseRewardedAd::Show() {
         Play(*advert);
         return;
     }
-    _assets.InstantiateAsset<HouseAdvert>(TEMPLATE_KEY, _lifetime.Guard([this](HouseAdvert& advert) {
-        _world = &advert.GetNode().GetWorld();
-        _advert = advert.GetNode().GetId();
-        _hasAdvert = true;
-        Play(advert);
-    }));
+    _assets.InstantiateAsset(
+        TEMPLATE_KEY,
+        _lifetime.Guard([this](engine::Node& instance) {
+            HouseAdvert* advert = instance.GetComponent<HouseAdvert>();
+            if (advert == nullptr) {
+                instance.Destroy();
+                FailToShow(std::string("The house advert ") + TEMPLATE_KEY + " has no HouseAdvert component");
+                return;
+            }
+            _world = &instance.GetWorld();
+            _advert = instance.GetId();
+            _hasAdvert = true;
+            Play(*advert);
+        }),
+        _lifetime.Guard([this](const std::string& error) {
+            FailToShow(std::string("The house advert ") + TEMPLATE_KEY + " cannot be instantiated: " + error);
+        }));
+}
+
+void HouseRewardedAd::FailToShow(const std::string& error) {
+    // Nothing was shown: the advert is not showing any more, and it stays unloaded, as a network's failed
+    // show leaves it.
+    _showing = false;
+    Notify(_listener.onFailedToShow, platform::AdError{error});
 }
 
 void HouseRewardedAd::Play(HouseAdvert& advert) {

@@ -34,6 +34,7 @@ public:
 private:
     HouseAdvert* Advert() const;
     void Play(HouseAdvert& advert);
+    void FailToShow(const std::string& error);
 
     shell::AssetManager& _assets;
     engine::TimerScheduler& _timers;

@@ -138,6 +138,13 @@ template <class Item> void StoreController::FillTab(StoreTab& tab, const std::ve
                                     return;
                                 }
                                 Place(TabForItemType(type), component, record, true);
+                            }),
+                            _lifetime.Guard([this, opening](const std::string& error) {
+                                // The item is left out; the store opens with the others.
+                                log::Lumbermill::LogError("The store leaves out an item: " + error);
+                                if (opening == _opening && !_isReleased) {
+                                    CountPlaced();
+                                }
                             }));
         } catch (const std::invalid_argument& error) {
             // The item is left out; the store opens with the others.

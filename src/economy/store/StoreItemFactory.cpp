@@ -18,24 +18,37 @@ std::string StoreItemFactory::GetItemKey(const std::string& itemType, const std:
     throw std::invalid_argument("There is no Product of type: " + itemType);
 }
 
-void StoreItemFactory::Create(const std::string& itemType, const std::string& packSize, Handler handler) {
+void StoreItemFactory::Create(const std::string& itemType, const std::string& packSize, Handler handler,
+                              FailureHandler failed) {
     const std::string key = GetItemKey(itemType, packSize);
     if (!_assets.IsLoaded(key)) {
         throw std::invalid_argument("There is no store item template " + key);
     }
-    _assets.InstantiateAsset(key, [this, key, handler = std::move(handler)](engine::Node& instance) {
-        auto* component = instance.GetComponent<BaseStoreItemComponent>();
-        if (component == nullptr) {
-            log::Lumbermill::LogError("The store item template " + key + " has no item component");
-            instance.Destroy();
-            return;
-        }
-        component->SetServices(_services);
-        component->SetTemplateKey(key);
-        if (handler) {
-            handler(*component);
-        }
-    });
+    _assets.InstantiateAsset(
+        key,
+        [this, key, handler = std::move(handler), failed](engine::Node& instance) {
+            auto* component = instance.GetComponent<BaseStoreItemComponent>();
+            if (component == nullptr) {
+                const std::string error = "The store item template " + key + " has no item component";
+                instance.Destroy();
+                if (failed) {
+                    failed(error);
+                } else {
+                    log::Lumbermill::LogError(error);
+                }
+                return;
+            }
+            component->SetServices(_services);
+            component->SetTemplateKey(key);
+            if (handler) {
+                handler(*component);
+            }
+        },
+        [key, failed](const std::string& error) {
+            if (failed) {
+                failed("The store item template " + key + " cannot be instantiated: " + error);
+            }
+        });
 }
 
 } // namespace cardroom::economy

@@ -26,9 +26,13 @@ public:
     static std::string GetItemKey(const std::string& itemType, const std::string& packSize);
 
     using Handler = std::function<void(IStoreItemComponent& component)>;
+    using FailureHandler = std::function<void(const std::string& error)>;
     // Instantiates the item's template and hands its component to `handler` once it exists. A type without
-    // a template raises as GetItemKey; a template that is not loaded raises std::invalid_argument too.
-    virtual void Create(const std::string& itemType, const std::string& packSize, Handler handler);
+    // a template raises as GetItemKey; a template that is not loaded raises std::invalid_argument too. A
+    // template that cannot be instantiated, or whose instance has no item component, is logged and reaches
+    // `failed` (may be empty) instead, on a later frame.
+    virtual void Create(const std::string& itemType, const std::string& packSize, Handler handler,
+                        FailureHandler failed = {});
 
 private:
     shell::AssetManager& _assets;

@@ -1,5 +1,7 @@
 #include "gameplay/popups/ResultPopupController.h"
 
+#include "engine/canvas/RectTransform.h"
+#include "engine/scenegraph/Node.h"
 #include "shell/CommonAnimationParameters.h"
 #include "engine/tween/Sequence.h"
 #include "gameplay/GameplayHud.h"
@@ -27,8 +29,19 @@ engine::Tween CountUp(engine::ReactiveProperty<std::int32_t>& currency, std::int
 
 ResultPopupController::ResultPopupController(match::IGameplayModel& model, ui::IWindowManager& windows,
                                              session::IProfileModel& profile,
-                                             const shell::CommonAnimationParameters& parameters, GameplayHud& hud)
-    : _model(model), _windows(windows), _profile(profile), _parameters(parameters), _hud(hud) {
+                                             const shell::CommonAnimationParameters& parameters, GameplayHud& hud,
+                                             economy::ParticlesAnimator& particles, ui::IUiCamera& uiCamera)
+    : _model(model), _windows(windows), _profile(profile), _parameters(parameters), _hud(hud),
+      _particles(particles), _uiCamera(uiCamera) {
+}
+
+glm::vec3 ResultPopupController::IconCentre(const engine::Node& icon) const {
+    const auto* rect = icon.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        return icon.Position();
+    }
+    const auto corners = rect->WorldCorners();
+    return _uiCamera.ScreenToWorldPosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
 }
 
 void ResultPopupController::OnInitialize() {
@@ -74,18 +87,21 @@ void ResultPopupController::PlayRewards() {
     ResultPopupAnimator* animator = _view->Animator();
     if (end && end->prize.gold > 0) {
         sequence.Append(CountUp(_profile.Gold(), end->prize.gold, duration));
+        sequence.Join(_particles.AnimateGoldsToHud(IconCentre(_view->GoldIconTransform()), duration));
         if (animator != nullptr) {
             sequence.Join(animator->PlayGoldsTextSubtractionAnimation(duration, engine::Ease::Linear));
         }
     }
     if (end && end->prize.HasSilver()) {
         sequence.Append(CountUp(_profile.Silver(), *end->prize.silver, duration));
+        sequence.Join(_particles.AnimateSilversToHud(IconCentre(_view->SilverIconTransform()), duration));
         if (animator != nullptr) {
             sequence.Join(animator->PlaySilversTextSubtractionAnimation(duration, engine::Ease::Linear));
         }
     }
     if (end && end->prize.HasXp()) {
         sequence.Append(CountUp(_profile.Xp(), *end->prize.xp, duration));
+        sequence.Join(_particles.AnimateXpsToHud(IconCentre(_view->XpIconTransform()), duration));
         if (animator != nullptr) {
             sequence.Join(animator->PlayXpsSubtractionAnimation(duration, engine::Ease::Linear));
         }

@@ -133,7 +133,12 @@ void TableController::LayCard(const std::string& code, CardRole role,
         try {
             node.SetPosition(ScenePoint(_model.GetPlayerTransformById(player)));
         } catch (const std::out_of_range& error) {
-            log::Lumbermill::LogError(std::string("Table: ") + error.what());
+            // The first moves of quick players can come before the gameplay screen has put up its seats (the
+            // loading view still covers the table then): the card is laid from where it lies. Once the seats
+            // are up, a player without one is a fault.
+            if (AreSeatsUp()) {
+                log::Lumbermill::LogError(std::string("Table: ") + error.what());
+            }
         }
         node.SetEulerAngles(_container->Configuration()._cardRotation);
     }
@@ -149,6 +154,16 @@ void TableController::LayCard(const std::string& code, CardRole role,
         _container->PutAttackCardAtIndex(card, swapIndex, TableAnimation::Animate);
     } else {
         _container->AddAttackCard(card, TableAnimation::Animate);
+    }
+}
+
+bool TableController::AreSeatsUp() {
+    // The gameplay screen maps the player's own seat first, then the opponents'.
+    try {
+        _model.GetPlayerTransformById(_profile.UserId());
+        return true;
+    } catch (const std::out_of_range&) {
+        return false;
     }
 }
 

@@ -72,6 +72,8 @@ private:
     void OnRoundEnd();
     enum class CardRole { Attack, Defence };
     void LayCard(const std::string& code, CardRole role, const std::vector<match::TurnDataCard>& table);
+    // Whether the gameplay screen has mapped the seats (the player's own first).
+    bool AreSeatsUp();
 
     match::IGameplayModel& _model;
     session::IProfileModel& _profile;

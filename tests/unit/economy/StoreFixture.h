@@ -1,8 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "economy/EconomyComponents.h"
 #include "economy/store/LocalTime.h"
@@ -53,6 +59,9 @@ protected:
         app.Bind<engine::DesktopStoreReview>().FromInstance(storeReview).As<platform::IStoreReview>();
         InstallEconomyLobbyBindings(sceneContext);
         Begin(3, gold, silver);
+        if (!replacedTemplates.empty()) {
+            ReplaceTemplates();
+        }
         bool loaded = false;
         assets.LoadAssetsAsync(catalogue.Locations("Lobby"), {}, [&loaded] { loaded = true; });
         ASSERT_TRUE(loop.RunUntil([&loaded] { return loaded; }, engine::Seconds(10)));
@@ -64,6 +73,19 @@ protected:
         store.Initialize({Pack("gold", "small", 5000), Pack("gold", "medium", 30000), Pack("gold", "big", 75000, true)},
                          {Pack("crystal", "small", 20), Pack("crystal", "medium", 120), Pack("crystal", "big", 300, true)},
                          {Free("watch"), Free("wheel")});
+    }
+    // The catalogue read again from the source folder, with the replaced templates' files.
+    void ReplaceTemplates() {
+        std::ifstream file(lobby::test::SourceDirectory() / "assets" / "catalogue.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        auto document = nlohmann::ordered_json::parse(text.str());
+        for (auto& [key, entry] : document["assets"].items()) {
+            const auto replaced = replacedTemplates.find(key);
+            entry["file"] = replaced != replacedTemplates.end() ? replaced->second.generic_string()
+                                                                : "assets/" + entry["file"].get<std::string>();
+        }
+        ASSERT_TRUE(catalogue.LoadCatalogueText(document.dump(), lobby::test::SourceDirectory()));
     }
     StorePanel& Panel() { return *Find(ui::ViewType::Panel, "StorePanel")->GetComponent<StorePanel>(); }
     // The tab whose toggle is on.
@@ -83,6 +105,9 @@ protected:
         }
         return ids;
     }
+
+    // Catalogue key -> a template file under the source folder that the lobby loads in its place.
+    std::map<std::string, std::filesystem::path> replacedTemplates;
 
     StoreModel store;
     engine::DesktopStoreReview storeReview;

@@ -152,6 +152,27 @@ TEST_F(Store_, AnItemOfAnUnknownKindIsLeftOutAndTheStoreOpensWithTheOthers) {
     }
 }
 
+// A template that is in the catalogue and loaded but cannot give an item: the store still opens, without it.
+class StoreWithABrokenTemplate_ : public Store_, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoreWithABrokenTemplate_, TheItemIsLeftOutAndTheStoreOpensWithTheOthers) {
+    replacedTemplates["Store_gold_medium"] = std::filesystem::path("tests/fixtures/store") / GetParam();
+    OpenLobby();
+    FillStore();
+    OpenStore();
+    EXPECT_TRUE(store.IsStoreOpen().Value()) << "the store opens all the same";
+    EXPECT_EQ(ProductIds(StoreTabType::Gold), (Ids{"gold_small", "gold_big"}));
+    EXPECT_EQ(ProductIds(StoreTabType::Crystal), (Ids{"crystal_small", "crystal_medium", "crystal_big"}));
+    EXPECT_EQ(VisibleIds(StoreTabType::Gold), (Ids{"gold_small", "gold_big"}));
+    CloseStore();
+    OpenStore();
+    EXPECT_TRUE(store.IsStoreOpen().Value()) << "and again on the next opening";
+    EXPECT_EQ(ProductIds(StoreTabType::Gold), (Ids{"gold_small", "gold_big"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, StoreWithABrokenTemplate_,
+                         ::testing::Values("ItemWithAWrongValue.json", "ItemWithoutItemComponent.json"));
+
 TEST_F(Store_, APressedItemDoesWhatItsTypeSaysAndAnUnknownTypeRaisesTheFixedError) {
     OpenLobby();
     FillStore();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "economy/ads/AdsModel.h"
 #include "economy/ads/AdsService.h"
 #include "economy/ads/HouseAdvert.h"
@@ -102,6 +104,31 @@ TEST_F(VideoReward_, AnAvailabilityAnswerWithoutAWatchItemChangesOnlyTheAdsModel
     EXPECT_FALSE(ads.Status());
     EXPECT_FLOAT_EQ(ads.RemainingSeconds(), 90.0f);
     EXPECT_EQ(store.FreeItems(), free);
+}
+
+// The advert's template is loaded with the lobby but cannot be made: pressing the watch item is a failed show.
+class BrokenAdvert_ : public StoreFixture {};
+
+TEST_F(BrokenAdvert_, PressingTheWatchItemIsAFailedShowAndTheStoreStaysUsable) {
+    replacedTemplates["HouseAdvert"] = "tests/fixtures/store/AdvertWithAWrongValue.json";
+    OpenLobby();
+    FillStore();
+    store.SetActiveTabType(StoreTabType::Free);
+    windows->Open<StoreController>();
+    RunFor(1.5);
+    const auto failures = [this] {
+        return std::count_if(analytics.History().begin(), analytics.History().end(), [](const auto& event) {
+            return event.parameter == "Rewarded Ad" && event.value == reporting::AnalyticsEventLogger::Value("Fail");
+        });
+    };
+    Tap(ViewType::Panel, "StorePanel/Panel/Tabs/FreeTab/Items/Store_watch/Button");
+    RunFor(1.0);
+    EXPECT_EQ(failures(), 1) << "the advert that could not be made is reported as a failed show";
+    EXPECT_TRUE(store.IsStoreOpen().Value());
+    EXPECT_TRUE(IsShown(ViewType::Panel, "StorePanel/Panel/Tabs/FreeTab/Items/Store_watch/Button"));
+    Tap(ViewType::Panel, "StorePanel/Panel/Toggles/Golds");
+    RunFor(1.0);
+    EXPECT_EQ(ShownTab(), StoreTabType::Gold) << "the store still answers";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/ApplicationSettingsInstaller.h"
 #include "app/ClientComponents.h"
 #include "app/scenes/SceneInstallers.h"
+#include "economy/EconomyComponents.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -148,6 +149,7 @@ protected:
         app.Bind<reporting::AnalyticsEventLogger>().FromInstance(analytics).As<reporting::IAnalyticsEventLogger>();
         app.Bind<lobby::DeckFaceSetting>().FromInstance(deckFaces);
         app.Bind<shell::AssetManager>().FromInstance(assets);
+        economy::BindParticlesAnimator(app);
         app.Bind<shell::LoadingProgressView>().FromFactory([](engine::Context& context) {
             auto view = app::InstantiateResource<shell::LoadingProgressView>(
                 context.Resolve<engine::Resources>(), shell::LoadingProgressView::RESOURCE_PATH);

@@ -6,6 +6,8 @@
 
 #include "unit/gameplay/GameplayScreenFixture.h"
 
+#include "gameplay/chat/IGameplayMessagingModel.h"
+#include "gameplay/chat/MessagePanelController.h"
 #include "gameplay/popups/ResultPopup.h"
 #include "match/DealVerifier.h"
 #include "match/records/UserConnectionData.h"
@@ -129,6 +131,36 @@ TEST_P(GameplayScreenGallery, WithoutACommittedDealTheResultShowsNoMark) {
     GameEnd(2, 40);
     ASSERT_NE(Result(), nullptr);
     EXPECT_EQ(Result()->ShownDealCheck(), "");
+}
+
+TEST_P(GameplayScreenGallery, TheChatPanelShowsItsSmileysWhereATapReachesThemAndTheTappedOneIsShown) {
+    Begin(GetParam());
+    Dealt({"9S", "KD"});
+    windows->Open<gameplay::MessagePanelController>();
+    RunFor(1.0);
+    engine::Node* panel = Find(ui::ViewType::Panel, "MessagePanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    engine::Node* smileys = Find(ui::ViewType::Panel, "MessagePanel/Scroll/Viewport/Smileys");
+    ASSERT_NE(smileys, nullptr);
+    ASSERT_GT(smileys->ChildCount(), 0u);
+    Shots(Prefix() + "11-chat-smileys");
+    // The first row: each smiley is drawn inside the panel, where a tap reaches it.
+    for (std::size_t i = 0; i < std::min<std::size_t>(smileys->ChildCount(), 4); ++i) {
+        engine::Node& smiley = smileys->Child(i);
+        const auto point = backend.ScreenPointOf(smiley);
+        ASSERT_TRUE(point) << i;
+        engine::Node* hit = world.Input().Raycast(*point);
+        EXPECT_TRUE(hit != nullptr && (hit == &smiley || hit->IsDescendantOf(smiley)))
+            << "smiley " << i << " at " << point->x << "," << point->y << " is hidden; the tap reaches "
+            << (hit != nullptr ? hit->Name() : "nothing");
+    }
+    ASSERT_TRUE(backend.InjectTapOn(smileys->Child(0)));
+    RunFor(1.0);
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the panel closes on the choice";
+    engine::Node* bubble = Find(ui::ViewType::Screen, "GameplayScreen/MainPlayer/Bubble/Picture");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->ActiveInHierarchy()) << "the chosen smiley is shown in the player's bubble";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameplayScreenGallery,
