@@ -38,11 +38,12 @@ MessagePanelController::MessagePanelController(IGameplayMessagingModel& messagin
 
 void MessagePanelController::OnInitialize() {
     _closing = false;
+    _isOpen = false;
     CreateSmileys();
     CreateTexts();
     _outsideTapWatcher = _loop.OnUpdate([this](float) {
         engine::InputSystem& input = _world.Input();
-        if (input.WasPrimaryButtonPressedThisFrame() &&
+        if (_isOpen && input.WasPrimaryButtonPressedThisFrame() &&
             !_view->MouseBounds().ContainsScreenPoint(input.PrimaryPointerPosition())) {
             Close();
         }
@@ -139,7 +140,12 @@ void MessagePanelController::OpenOnActiveTab(ui::ViewCallback callback) {
     default:
         throw std::out_of_range("ActiveTab");
     }
-    ui::BaseViewController<MessagePanel>::ShowView(std::move(callback));
+    ui::BaseViewController<MessagePanel>::ShowView([this, callback = std::move(callback)] {
+        _isOpen = true;
+        if (callback) {
+            callback();
+        }
+    });
 }
 
 void MessagePanelController::Close() {

@@ -60,6 +60,8 @@ private:
     bool _smileysCreated = false;
     bool _textsCreated = false;
     bool _closing = false;
+    // Taps beside the panel close it only once it has opened: the press that opened it lies outside it.
+    bool _isOpen = false;
     engine::DisposableGroup _viewSubscriptions;
     engine::DisposableGroup _items;
     engine::Subscription _outsideTapWatcher;

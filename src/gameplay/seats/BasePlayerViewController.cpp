@@ -46,7 +46,7 @@ BasePlayerViewController::BasePlayerViewController(match::IGameplayModel& model,
 
 BasePlayerViewController::~BasePlayerViewController() {
     _subscriptions.Dispose();
-    _messageTimers.Dispose();
+    _messageHide.Dispose();
 }
 
 engine::Node& BasePlayerViewController::Transform() {
@@ -153,13 +153,16 @@ void BasePlayerViewController::ShowMessage(std::shared_ptr<const IBubbleMessage>
     PlayerMessageBubble& bubble = _view->MessageBubble();
     bubble.SetMessage(*message);
     bubble.Show();
-    _messageTimers += _timers.After(engine::Seconds(MessageSeconds), [&bubble, message] { bubble.Hide(); });
+    // Each message is shown for MessageSeconds from its own start: the hiding of an earlier one is dropped,
+    // else it would shrink the newer message away early.
+    _messageHide.Dispose();
+    _messageHide = _timers.After(engine::Seconds(MessageSeconds), [&bubble, message] { bubble.Hide(); });
 }
 
 void BasePlayerViewController::Dispose() {
     _viewClick.Dispose();
     _subscriptions.Dispose();
-    _messageTimers.Dispose();
+    _messageHide.Dispose();
     OnDispose();
 }
 

@@ -63,7 +63,7 @@ protected:
 private:
     engine::Subject<IPlayerViewController*> _onClick;
     engine::Subscription _viewClick;
-    engine::DisposableGroup _messageTimers;
+    engine::Subscription _messageHide;
 };
 
 } // namespace cardroom::gameplay

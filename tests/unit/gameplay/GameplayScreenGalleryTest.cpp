@@ -136,7 +136,15 @@ TEST_P(GameplayScreenGallery, WithoutACommittedDealTheResultShowsNoMark) {
 TEST_P(GameplayScreenGallery, TheChatPanelShowsItsSmileysWhereATapReachesThemAndTheTappedOneIsShown) {
     Begin(GetParam());
     Dealt({"9S", "KD"});
-    windows->Open<gameplay::MessagePanelController>();
+    // As a player opens it: the own seat opens the options, and their smileys button the panel (the press
+    // that opens the panel, outside it, must not close it at once).
+    engine::Node* seat = Find(ui::ViewType::Screen, "GameplayScreen/MainPlayer/Frame");
+    ASSERT_NE(seat, nullptr);
+    ASSERT_TRUE(backend.InjectTapOn(*seat));
+    RunFor(0.8);
+    engine::Node* smileysButton = Find(ui::ViewType::Screen, "GameplayScreen/Options/Smileys");
+    ASSERT_NE(smileysButton, nullptr);
+    ASSERT_TRUE(backend.InjectTapOn(*smileysButton));
     RunFor(1.0);
     engine::Node* panel = Find(ui::ViewType::Panel, "MessagePanel");
     ASSERT_NE(panel, nullptr);
@@ -161,6 +169,23 @@ TEST_P(GameplayScreenGallery, TheChatPanelShowsItsSmileysWhereATapReachesThemAnd
     engine::Node* bubble = Find(ui::ViewType::Screen, "GameplayScreen/MainPlayer/Bubble/Picture");
     ASSERT_NE(bubble, nullptr);
     EXPECT_TRUE(bubble->ActiveInHierarchy()) << "the chosen smiley is shown in the player's bubble";
+}
+
+TEST_P(GameplayScreenGallery, ASeatsMessageShownAgainBeforeItsTimeIsUpStaysItsWholeTime) {
+    Begin(GetParam());
+    Dealt({"9S", "KD"});
+    engine::Node* bubble = Find(ui::ViewType::Screen, "GameplayScreen/Player2/Bubble");
+    ASSERT_NE(bubble, nullptr);
+    Next(TOP, LEFT);
+    RunFor(0.6);
+    ASSERT_NEAR(bubble->LocalScale().x, 1.0f, 0.01f) << "the top seat says it is his move";
+    // His move again a moment later: the message starts anew.
+    Next(LEFT, LEFT);
+    Next(TOP, LEFT);
+    RunFor(0.7);
+    EXPECT_NEAR(bubble->LocalScale().x, 1.0f, 0.01f) << "the first message's end does not hide the second";
+    RunFor(0.8);
+    EXPECT_NEAR(bubble->LocalScale().x, 0.0f, 0.01f) << "hidden once the second message's time is up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameplayScreenGallery,
