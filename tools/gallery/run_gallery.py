@@ -11,7 +11,8 @@ language and login screens, the lobby, the settings, profile and store, a match 
 pop-ups). Each picture of a view is kept as <View>_<language>_<size>.png, a later opening of the same view as
 <View>-2_<language>_<size>.png. A run that fails or does not end in time keeps its log, its server log and the
 screen at the fault (runs/<language>-<size>/) and is named in the index; views of the catalogue that no run
-opened are listed at its end.
+opened are listed at its end. With the build's unit tests, the gameplay moments that one match seldom shows
+(staged by the gameplay gallery test) follow in a second table (moments/).
 """
 
 import argparse
@@ -86,6 +87,30 @@ def play(build, folder, port, server_data, language, size, matches, timeout):
     return language, size, shots, status, summary, faults
 
 
+MOMENT = re.compile(r"^(en|ru)-(.+)_(\d+x\d+)\.png$")
+
+
+def moments(build, out):
+    """The gameplay screen's moments that a single match seldom shows (the loading and stay-or-leave pop-ups, a
+    disconnected opponent, a won and a lost result, the chat panel), staged by the gameplay gallery test on the
+    headless backend: {(moment, language, size): file name}."""
+    test = build / "tests" / "unit" / "gameplay" / "unit_gameplay"
+    if not test.exists():
+        return {}
+    folder = out / "moments"
+    environment = dict(os.environ, CARDROOM_SCREENSHOTS=str(folder))
+    with open(out / "runs" / "moments.log", "w") as log:
+        subprocess.run([str(test), "--gtest_filter=*GameplayScreenGallery*"], env=environment, stdout=log,
+                       stderr=subprocess.STDOUT, timeout=600)
+    cells = {}
+    for picture in sorted(folder.glob("*.png")) if folder.exists() else []:
+        match = MOMENT.match(picture.name)
+        if match:
+            language = "English" if match.group(1) == "en" else "Russian"
+            cells[(match.group(2), language, match.group(3))] = "moments/" + picture.name
+    return cells
+
+
 def catalogue_views():
     """The names of the templates that open as a screen, pop-up, panel or the HUD."""
     names = []
@@ -108,6 +133,8 @@ def main():
     parser.add_argument("--sizes", default=",".join(SIZES), help="comma-separated window sizes")
     parser.add_argument("--jobs", type=int, default=3, help="clients that play at the same time")
     parser.add_argument("--timeout", type=int, default=600, help="seconds one run may take")
+    parser.add_argument("--no-moments", action="store_true",
+                        help="leave out the gameplay moments staged by the unit gallery test")
     args = parser.parse_args()
     languages = [language for language in args.languages.split(",") if language]
     sizes = [size for size in args.sizes.split(",") if size]
@@ -165,7 +192,8 @@ def main():
     if "fault" in views:
         views.remove("fault")
         views.append("fault")
-    write_index(out, views, cells, notes, languages, sizes, unopened)
+    staged = moments(build, out) if not args.no_moments else {}
+    write_index(out, views, cells, notes, languages, sizes, unopened, staged)
     for language, size, status, summary, faults in notes:
         print(f"{language} {size}: exit {status}; {' '.join(summary)}")
         for fault in faults:
@@ -176,9 +204,9 @@ def main():
     return 0 if all(status == 0 for _, _, status, _, _ in notes) else 1
 
 
-def write_index(out, views, cells, notes, languages, sizes, unopened):
+def table_rows(names, cells, languages, sizes):
     rows = []
-    for view in views:
+    for view in names:
         for language in languages:
             cells_html = []
             for size in sizes:
@@ -186,6 +214,16 @@ def write_index(out, views, cells, notes, languages, sizes, unopened):
                 cells_html.append(f'<td><a href="{name}"><img src="{name}" loading="lazy"></a></td>' if name
                                   else "<td class=missing>not opened</td>")
             rows.append(f"<tr><th>{html.escape(view)}<br><small>{language}</small></th>{''.join(cells_html)}</tr>")
+    return rows
+
+
+def write_index(out, views, cells, notes, languages, sizes, unopened, staged):
+    rows = table_rows(views, cells, languages, sizes)
+    moment_names = sorted({moment for moment, _, _ in staged})
+    moment_rows = table_rows(moment_names, staged, languages, sizes)
+    header = f"<tr><th>view</th>{''.join(f'<th>{s}</th>' for s in sizes)}</tr>"
+    staged_html = (f"<h2>Gameplay moments (staged by the gameplay gallery test)</h2><table>{header}"
+                   f"{''.join(moment_rows)}</table>" if moment_rows else "")
     runs = "".join(f"<li>{language} {size}: exit {html.escape(str(status))}; {html.escape(' '.join(summary))}"
                    + (f' (<a href="runs/{language}-{size}/stderr.log">log</a>)' if status != 0 else "")
                    + "".join(f"<br><code>{html.escape(f)}</code>" for f in faults) + "</li>"
@@ -205,9 +243,11 @@ img {{ width: 420px; display: block; }}
 <h1>Cardroom screen gallery</h1>
 <ul>{runs}</ul>
 {missing}
-<table><tr><th>view</th>{''.join(f'<th>{s}</th>' for s in sizes)}</tr>
+<table>{header}
 {''.join(rows)}
-</table></body></html>
+</table>
+{staged_html}
+</body></html>
 """)
 
 
