@@ -94,8 +94,8 @@ void AssetManager::InstantiateAsset(const std::string& key, InstanceHandler hand
     engine::LifetimeWatch alive = _lifetime.Watch();
     _catalogue.InstantiateAsync(
         key, placement,
-        [this, alive, key, handler = std::move(handler), failed = std::move(failed)](engine::Node* instance,
-                                                                                     const std::string& error) {
+        [this, alive, key, handler = std::move(handler),
+         failed = std::move(failed)](engine::Node* instance, const std::string& error) {
             if (!alive.Alive()) {
                 return;
             }

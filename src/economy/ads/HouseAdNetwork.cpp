@@ -62,23 +62,22 @@ void HouseRewardedAd::Show() {
         Play(*advert);
         return;
     }
-    _assets.InstantiateAsset(
-        TEMPLATE_KEY,
-        _lifetime.Guard([this](engine::Node& instance) {
-            HouseAdvert* advert = instance.GetComponent<HouseAdvert>();
-            if (advert == nullptr) {
-                instance.Destroy();
-                FailToShow(std::string("The house advert ") + TEMPLATE_KEY + " has no HouseAdvert component");
-                return;
-            }
-            _world = &instance.GetWorld();
-            _advert = instance.GetId();
-            _hasAdvert = true;
-            Play(*advert);
-        }),
-        _lifetime.Guard([this](const std::string& error) {
-            FailToShow(std::string("The house advert ") + TEMPLATE_KEY + " cannot be instantiated: " + error);
-        }));
+    _assets.InstantiateAsset(TEMPLATE_KEY, _lifetime.Guard([this](engine::Node& instance) {
+        HouseAdvert* advert = instance.GetComponent<HouseAdvert>();
+        if (advert == nullptr) {
+            instance.Destroy();
+            FailToShow(std::string("The house advert ") + TEMPLATE_KEY + " has no HouseAdvert component");
+            return;
+        }
+        _world = &instance.GetWorld();
+        _advert = instance.GetId();
+        _hasAdvert = true;
+        Play(*advert);
+    }),
+                             _lifetime.Guard([this](const std::string& error) {
+                                 FailToShow(std::string("The house advert ") + TEMPLATE_KEY +
+                                            " cannot be instantiated: " + error);
+                             }));
 }
 
 void HouseRewardedAd::FailToShow(const std::string& error) {

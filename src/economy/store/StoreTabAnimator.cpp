@@ -42,7 +42,8 @@ void SetActive(engine::World* world, engine::Node::Id id, bool active) {
     }
 }
 
-engine::Ease ReadEase(const engine::ComponentBuildContext& context, std::string_view key, engine::Ease fallback) {
+engine::Ease ReadEase(const engine::ComponentBuildContext& context, std::string_view key,
+                      engine::Ease fallback) {
     if (!context.Has(key)) {
         return fallback;
     }
@@ -51,17 +52,17 @@ engine::Ease ReadEase(const engine::ComponentBuildContext& context, std::string_
 
 } // namespace
 
+// Every item's tween is a part of the main sequence: killing that ends them all (a part cannot be killed on
+// its own).
 StoreTabAnimator::~StoreTabAnimator() {
     _main.Kill();
-    for (auto& [item, tween] : _itemTweens) {
-        tween.Kill();
-    }
 }
 
 void StoreTabAnimator::Configure(engine::ComponentBuildContext& context) {
     _itemMoveDuration = context.Float("itemMoveDuration", _itemMoveDuration);
     _itemsHiddenVerticalPosition = context.Float("itemsHiddenVerticalPosition", _itemsHiddenVerticalPosition);
-    _itemsVisibleVerticalPosition = context.Float("itemsVisibleVerticalPosition", _itemsVisibleVerticalPosition);
+    _itemsVisibleVerticalPosition =
+        context.Float("itemsVisibleVerticalPosition", _itemsVisibleVerticalPosition);
     _itemsMoveDelay = context.Float("itemsMoveDelay", _itemsMoveDelay);
     _verticalPositionPunch = context.Float("verticalPositionPunch", _verticalPositionPunch);
     _verticalPunchDurationMultiplier =
@@ -88,7 +89,6 @@ void StoreTabAnimator::ShowItems(const Items& items, ui::ViewCallback callback) 
     engine::Sequence main = engine::Sequence::Create();
     for (std::size_t i = 0; i < items.size(); ++i) {
         engine::RectTransform& item = *items[i];
-        _itemTweens[&item].Kill();
         engine::Sequence own = engine::Sequence::Create();
         engine::World* world = &item.GetNode().GetWorld();
         const engine::Node::Id id = item.GetNode().GetId();
@@ -99,7 +99,6 @@ void StoreTabAnimator::ShowItems(const Items& items, ui::ViewCallback callback) 
         // A sequence's delay inside another is a pause at its start: item i starts moveDelay x i in.
         own.SetDelay(_itemsMoveDelay * static_cast<float>(i));
         main.Insert(0.0f, own);
-        _itemTweens[&item] = own;
     }
     Start(std::move(main), std::move(callback));
 }
@@ -117,15 +116,13 @@ void StoreTabAnimator::HideItems(const Items& items, ui::ViewCallback callback) 
     engine::Sequence main = engine::Sequence::Create();
     for (std::size_t k = 0; k < items.size(); ++k) {
         engine::RectTransform& item = *items[items.size() - 1 - k];
-        engine::Tween& own = _itemTweens[&item];
-        own.Kill();
         engine::World* world = &item.GetNode().GetWorld();
         const engine::Node::Id id = item.GetNode().GetId();
         // Joined with its own delay: each move is placed that delay after the previous one's start.
-        own = AnchoredY(item, _itemsHiddenVerticalPosition, M * (1 - P))
-                  .SetEase(_itemHideEase)
-                  .SetDelay(_itemsMoveDelay * static_cast<float>(k))
-                  .OnComplete([world, id] { SetActive(world, id, false); });
+        engine::Tween own = AnchoredY(item, _itemsHiddenVerticalPosition, M * (1 - P))
+                                .SetEase(_itemHideEase)
+                                .SetDelay(_itemsMoveDelay * static_cast<float>(k))
+                                .OnComplete([world, id] { SetActive(world, id, false); });
         main.Join(own);
     }
     Start(std::move(main), std::move(callback));

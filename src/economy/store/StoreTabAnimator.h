@@ -56,8 +56,6 @@ private:
 
     engine::Sequence _main;
     ui::ViewCallback _pending;
-    // Each item's own move, killed when the item moves again.
-    std::unordered_map<const engine::RectTransform*, engine::Tween> _itemTweens;
 };
 
 } // namespace cardroom::economy

@@ -2,7 +2,6 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/scenegraph/Node.h"
-#include "shell/CommonAnimationParameters.h"
 #include "engine/tween/Sequence.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/popups/StayOrLeavePopupController.h"
@@ -11,6 +10,7 @@
 #include "match/RoomService.h"
 #include "net/NetworkService.h"
 #include "session/IProfileModel.h"
+#include "shell/CommonAnimationParameters.h"
 
 namespace cardroom::gameplay {
 
@@ -29,8 +29,9 @@ engine::Tween CountUp(engine::ReactiveProperty<std::int32_t>& currency, std::int
 
 ResultPopupController::ResultPopupController(match::IGameplayModel& model, ui::IWindowManager& windows,
                                              session::IProfileModel& profile,
-                                             const shell::CommonAnimationParameters& parameters, GameplayHud& hud,
-                                             economy::ParticlesAnimator& particles, ui::IUiCamera& uiCamera)
+                                             const shell::CommonAnimationParameters& parameters,
+                                             GameplayHud& hud, economy::ParticlesAnimator& particles,
+                                             ui::IUiCamera& uiCamera)
     : _model(model), _windows(windows), _profile(profile), _parameters(parameters), _hud(hud),
       _particles(particles), _uiCamera(uiCamera) {
 }

@@ -82,8 +82,9 @@ protected:
         auto document = nlohmann::ordered_json::parse(text.str());
         for (auto& [key, entry] : document["assets"].items()) {
             const auto replaced = replacedTemplates.find(key);
-            entry["file"] = replaced != replacedTemplates.end() ? replaced->second.generic_string()
-                                                                : "assets/" + entry["file"].get<std::string>();
+            entry["file"] = replaced != replacedTemplates.end()
+                                ? replaced->second.generic_string()
+                                : "assets/" + entry["file"].get<std::string>();
         }
         ASSERT_TRUE(catalogue.LoadCatalogueText(document.dump(), lobby::test::SourceDirectory()));
     }

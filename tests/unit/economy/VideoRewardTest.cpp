@@ -106,7 +106,8 @@ TEST_F(VideoReward_, AnAvailabilityAnswerWithoutAWatchItemChangesOnlyTheAdsModel
     EXPECT_EQ(store.FreeItems(), free);
 }
 
-// The advert's template is loaded with the lobby but cannot be made: pressing the watch item is a failed show.
+// The advert's template is loaded with the lobby but cannot be made: pressing the watch item is a failed
+// show.
 class BrokenAdvert_ : public StoreFixture {};
 
 TEST_F(BrokenAdvert_, PressingTheWatchItemIsAFailedShowAndTheStoreStaysUsable) {
@@ -118,7 +119,8 @@ TEST_F(BrokenAdvert_, PressingTheWatchItemIsAFailedShowAndTheStoreStaysUsable) {
     RunFor(1.5);
     const auto failures = [this] {
         return std::count_if(analytics.History().begin(), analytics.History().end(), [](const auto& event) {
-            return event.parameter == "Rewarded Ad" && event.value == reporting::AnalyticsEventLogger::Value("Fail");
+            return event.parameter == "Rewarded Ad" &&
+                   event.value == reporting::AnalyticsEventLogger::Value("Fail");
         });
     };
     Tap(ViewType::Panel, "StorePanel/Panel/Tabs/FreeTab/Items/Store_watch/Button");
