@@ -7,14 +7,17 @@
 //
 // Reports the time until every client had its socket (connect_s), the messages per second the clients
 // received, the 50th and 99th percentile and the maximum of the time from a move to its PlayedCard, and the
-// CPU the server used (cores busy on average, from /proc). Stops by itself.
+// CPU the server used (cores busy on average, from /proc) and its resident memory at the end and at its peak.
+// Clients beyond what one process's descriptor limit holds run in worker processes of their own (processes).
+// Stops by itself.
 //
 //   CARDROOM_LOAD_MODE (flat, paced, idle; default flat), CARDROOM_LOAD_CLIENTS (default 500),
 //   CARDROOM_LOAD_SECONDS (default 60), CARDROOM_LOAD_BOT_THINK_MS (100 flat, 1000 paced),
 //   CARDROOM_LOAD_SERVER (another server binary, to compare two builds in one run),
-//   CARDROOM_LOAD_SERVER_ARGS (more arguments for it, split at spaces, e.g. "--io-threads 1")
-#include "support/server/TlsTestClient.h"
+//   CARDROOM_LOAD_SERVER_ARGS (more arguments for it, split at spaces, e.g. "--io-threads 1"),
+//   CARDROOM_LOAD_CLIENTS_PER_PROCESS (default: what the descriptor limit holds)
 #include "integration/server_game/ClientMove.h"
+#include "support/server/TlsTestClient.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +34,7 @@
 #include <random>
 #include <signal.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -86,6 +90,9 @@ void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dea
     const auto signIn = cardroom::tests::HttpsPost(
         peer, "/api/auth/fb",
         json{{"uid", uid}, {"zone", "fb"}, {"access_token", "t"}, {"name", uid}}.dump());
+    if (signIn.status == 0) {
+        throw std::runtime_error("sign-in " + signIn.error); // no answer (a full accept queue): again later
+    }
     if (signIn.status != 200) {
         totals.failed = true;
         NoteFailure("sign-in " + std::to_string(signIn.status) + " " + signIn.error);
@@ -96,6 +103,9 @@ void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dea
     const std::string me = profile["userId"];
     TestSocket socket(peer);
     if (const int status = socket.Connect("/socket/socketcluster/?token=" + jwt); status != 101) {
+        if (status == 0) {
+            throw std::runtime_error("socket: no connection");
+        }
         totals.failed = true;
         NoteFailure("socket " + std::to_string(status));
         return;
@@ -222,7 +232,9 @@ void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dea
     }
 }
 
-// A client that cannot get its descriptors (ten thousand sockets near the limit) tries again a little later.
+// A client that cannot get its descriptors, or whose connection the server did not take (a full accept queue
+// while thousands connect at once), tries again a little later, as a person's client would. Each failed try
+// is counted in the failures printed at the end.
 void RunClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point deadline, ClientTotals& totals) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         try {
@@ -323,7 +335,22 @@ public:
         }
         return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
+    // The server's resident memory now and at its peak (VmRSS, VmHWM), in KiB.
+    std::pair<long, long> ResidentKib() const {
+        std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
+        long resident = 0;
+        long peak = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmRSS:", 0) == 0) {
+                resident = std::atol(line.c_str() + 6);
+            } else if (line.rfind("VmHWM:", 0) == 0) {
+                peak = std::atol(line.c_str() + 6);
+            }
+        }
+        return {resident, peak};
+    }
     TlsPeer Peer() const { return TlsPeer{_port, _root / "data" / "ca.pem", "127.0.0.1"}; }
+    const std::filesystem::path& Folder() const { return _root; }
 
 private:
     std::filesystem::path _root;
@@ -372,21 +399,153 @@ private:
 };
 
 // Each simulated client holds four descriptors (its socket and its own io_context's epoll, eventfd and
-// timer), and more while it signs in: the soft limit goes to the hard one, and past it to `wanted` where the
-// process may raise the hard limit (root). The server it starts inherits the limit.
-void RaiseDescriptorLimit(rlim_t wanted) {
+// timer; the sign-in's connection before it the same four): the soft limit goes to the hard one, and past it
+// to `wanted` where the process may raise the hard limit (it needs CAP_SYS_RESOURCE, which a root in a
+// container may lack). The server it starts inherits the limit. Returns the soft limit now.
+rlim_t RaiseDescriptorLimit(rlim_t wanted) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        return;
+        return 1024;
     }
     if (limit.rlim_max < wanted) {
         rlimit raised{wanted, wanted};
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
-            return;
+            return wanted;
         }
     }
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur;
+}
+
+constexpr rlim_t kDescriptorsPerClient = 5;
+constexpr rlim_t kSpareDescriptors = 1024;
+
+// The clients one process holds within its descriptor limit: more than that are split over processes,
+// each with a limit of its own.
+int ClientsPerProcess(rlim_t limit) {
+    return limit > kSpareDescriptors + kDescriptorsPerClient
+               ? static_cast<int>((limit - kSpareDescriptors) / kDescriptorsPerClient)
+               : 1;
+}
+
+// Clients [begin, end), one thread each, until the deadline.
+std::vector<ClientTotals> RunClients(const TlsPeer& peer, Mode mode, int begin, int end,
+                                     Clock::time_point deadline) {
+    std::vector<ClientTotals> totals(static_cast<std::size_t>(end - begin));
+    std::vector<std::unique_ptr<SmallThread>> threads;
+    for (int i = begin; i < end; ++i) {
+        threads.push_back(std::make_unique<SmallThread>(
+            [&, i] { RunClient(peer, mode, i, deadline, totals[static_cast<std::size_t>(i - begin)]); }));
+    }
+    for (auto& thread : threads) {
+        thread->Join();
+    }
+    return totals;
+}
+
+// A worker process hands its clients' totals and failures to the parent in a file: one line per client
+// (received, sent, games, refused moves, failed, the steady clock at the connection or 0, the latencies),
+// then one line per failure reason. Steady clock readings compare across processes (CLOCK_MONOTONIC).
+void WriteTotals(const std::filesystem::path& file, const std::vector<ClientTotals>& totals) {
+    std::ofstream out(file);
+    out.precision(17);
+    out << totals.size() << "\n";
+    for (const auto& one : totals) {
+        out << one.received << " " << one.sent << " " << one.games << " " << one.refusedMoves << " "
+            << (one.failed ? 1 : 0) << " "
+            << (one.connectedAt == Clock::time_point{} ? 0 : one.connectedAt.time_since_epoch().count())
+            << " " << one.latencyMs.size();
+        for (const double ms : one.latencyMs) {
+            out << " " << ms;
+        }
+        out << "\n";
+    }
+    const std::lock_guard lock(failuresMutex);
+    for (const auto& [reason, count] : failures) {
+        out << count << " " << reason << "\n";
+    }
+}
+
+bool ReadTotals(const std::filesystem::path& file, std::vector<ClientTotals>& totals) {
+    std::ifstream in(file);
+    std::size_t count = 0;
+    if (!(in >> count)) {
+        return false;
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        ClientTotals one;
+        int failed = 0;
+        Clock::rep connectedAt = 0;
+        std::size_t latencies = 0;
+        if (!(in >> one.received >> one.sent >> one.games >> one.refusedMoves >> failed >> connectedAt >>
+              latencies)) {
+            return false;
+        }
+        one.failed = failed != 0;
+        if (connectedAt != 0) {
+            one.connectedAt = Clock::time_point(Clock::duration(connectedAt));
+        }
+        one.latencyMs.resize(latencies);
+        for (auto& ms : one.latencyMs) {
+            in >> ms;
+        }
+        totals.push_back(std::move(one));
+    }
+    int times = 0;
+    std::string reason;
+    while (in >> times && std::getline(in >> std::ws, reason)) {
+        const std::lock_guard lock(failuresMutex);
+        failures[reason] += times;
+    }
+    return true;
+}
+
+// All clients: in this process when they fit its descriptors, otherwise in worker processes forked before
+// any client thread exists (a worker ends with _Exit, so the server it shares with the parent is not stopped
+// by a copy of the parent's objects).
+std::vector<ClientTotals> RunAllClients(const TlsPeer& peer, Mode mode, int clients, int perProcess,
+                                        Clock::time_point deadline, const std::filesystem::path& folder) {
+    if (clients <= perProcess) {
+        return RunClients(peer, mode, 0, clients, deadline);
+    }
+    const int workers = (clients + perProcess - 1) / perProcess;
+    std::vector<pid_t> pids(static_cast<std::size_t>(workers), -1);
+    for (int w = 0; w < workers; ++w) {
+        const int begin = clients * w / workers;
+        const int end = clients * (w + 1) / workers;
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            NoteFailure("fork failed");
+            continue;
+        }
+        if (pid == 0) {
+            WriteTotals(folder / ("worker-" + std::to_string(w)),
+                        RunClients(peer, mode, begin, end, deadline));
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        pids[static_cast<std::size_t>(w)] = pid;
+    }
+    std::vector<ClientTotals> totals;
+    for (int w = 0; w < workers; ++w) {
+        int status = -1;
+        if (pids[static_cast<std::size_t>(w)] > 0) {
+            ::waitpid(pids[static_cast<std::size_t>(w)], &status, 0);
+        }
+        const auto before = totals.size();
+        if (!ReadTotals(folder / ("worker-" + std::to_string(w)), totals)) {
+            NoteFailure("worker process " + std::to_string(w) + " left no totals (status " +
+                        std::to_string(status) + ")");
+            totals.resize(before +
+                          static_cast<std::size_t>(clients * (w + 1) / workers - clients * w / workers));
+            for (auto i = before; i < totals.size(); ++i) {
+                totals[i].failed = true;
+            }
+        }
+    }
+    return totals;
 }
 
 void ServerLoad(benchmark::State& state) {
@@ -396,7 +555,9 @@ void ServerLoad(benchmark::State& state) {
     const int seconds = EnvInt("CARDROOM_LOAD_SECONDS", 60);
     const int think = EnvInt("CARDROOM_LOAD_BOT_THINK_MS", mode == Mode::Paced ? 1000 : 100);
     const std::string binary = EnvText("CARDROOM_LOAD_SERVER", CARDROOM_SERVER_BINARY);
-    RaiseDescriptorLimit(static_cast<rlim_t>(clients) * 5 + 1024);
+    const rlim_t limit =
+        RaiseDescriptorLimit(static_cast<rlim_t>(clients) * kDescriptorsPerClient + kSpareDescriptors);
+    const int perProcess = EnvInt("CARDROOM_LOAD_CLIENTS_PER_PROCESS", ClientsPerProcess(limit));
     for (auto _ : state) {
         LoadServer server;
         if (!server.Start(binary, think, EnvText("CARDROOM_LOAD_SERVER_ARGS", ""))) {
@@ -404,20 +565,13 @@ void ServerLoad(benchmark::State& state) {
             return;
         }
         const TlsPeer peer = server.Peer();
-        std::vector<ClientTotals> totals(static_cast<std::size_t>(clients));
-        std::vector<std::unique_ptr<SmallThread>> threads;
         const double cpuAtStart = server.CpuSeconds();
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::seconds(seconds);
-        for (int i = 0; i < clients; ++i) {
-            threads.push_back(std::make_unique<SmallThread>(
-                [&, i] { RunClient(peer, mode, i, deadline, totals[static_cast<std::size_t>(i)]); }));
-        }
-        for (auto& thread : threads) {
-            thread->Join();
-        }
+        auto totals = RunAllClients(peer, mode, clients, std::max(1, perProcess), deadline, server.Folder());
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = server.CpuSeconds() - cpuAtStart;
+        const auto [residentKib, peakKib] = server.ResidentKib();
         server.Stop();
 
         ClientTotals all;
@@ -438,6 +592,13 @@ void ServerLoad(benchmark::State& state) {
         state.counters["clients"] = clients - failed;
         state.counters["connected"] = connected;
         state.counters["connect_s"] = std::chrono::duration<double>(lastConnected - start).count();
+        std::vector<double> connectSeconds;
+        for (const auto& one : totals) {
+            if (one.connectedAt != Clock::time_point{}) {
+                connectSeconds.push_back(std::chrono::duration<double>(one.connectedAt - start).count());
+            }
+        }
+        state.counters["connect_p50_s"] = Percentile(connectSeconds, 0.50);
         state.counters["received_per_s"] = static_cast<double>(all.received) / elapsed;
         state.counters["sent_per_s"] = static_cast<double>(all.sent) / elapsed;
         state.counters["moves"] = static_cast<double>(all.latencyMs.size());
@@ -448,6 +609,9 @@ void ServerLoad(benchmark::State& state) {
         state.counters["move_max_ms"] =
             all.latencyMs.empty() ? 0 : *std::max_element(all.latencyMs.begin(), all.latencyMs.end());
         state.counters["server_cores"] = cpu / elapsed;
+        state.counters["server_rss_mib"] = static_cast<double>(residentKib) / 1024;
+        state.counters["server_peak_mib"] = static_cast<double>(peakKib) / 1024;
+        state.counters["processes"] = clients <= perProcess ? 1 : (clients + perProcess - 1) / perProcess;
         const std::lock_guard lock(failuresMutex);
         for (const auto& [reason, count] : failures) {
             std::fprintf(stderr, "%d clients failed: %s\n", count, reason.c_str());
