@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -105,8 +106,12 @@ int Run(const config::ServerSettings& settings) {
     // handlers are destroyed with it and still detach from the hub, which goes last.
     net::HttpRouter router(jwt, debugSecret);
     net::RealtimeHub hub;
-    const unsigned threads =
-        settings.ioThreads != 0 ? settings.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+    // By default one per core, at most four: the game runs on one strand, so more threads only share the TLS
+    // work, and each hand-over between threads may wake one, which on a host whose cores are busy waits for a
+    // time slice (the load figures in README.md: the tail of a move's answer grows with the threads).
+    const unsigned threads = settings.ioThreads != 0 ? settings.ioThreads
+                                                     : std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                                  config::kMaxDefaultIoThreads);
     net::EventLoop loop(threads);
 
     storage::Database database(settings.databasePath);

@@ -113,7 +113,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, ServerSe
     }
     if (auto threads = table["io_threads"].value<std::int64_t>()) {
         if (*threads < 0 || *threads > 1024) {
-            return "io_threads in " + file.string() + " must be between 0 (one per core) and 1024";
+            return "io_threads in " + file.string() + " must be between 0 (one per core, at most 4) and 1024";
         }
         settings.ioThreads = static_cast<unsigned>(*threads);
     }
@@ -206,7 +206,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& arguments) {
     app.add_option("--handshake-timeout-ms", line.handshakeTimeoutMs,
                    "realtime handshake limit (default 10000)");
     app.add_option("--io-threads", line.ioThreads,
-                   "threads for the sockets and TLS (default 0: one per core)")
+                   "threads for the sockets and TLS (default 0: one per core, at most 4)")
         ->check(CLI::Range(0u, 1024u));
     app.add_option("--max-connections", line.maxConnections, "sockets open at once (default 16384)")
         ->check(CLI::PositiveNumber);

@@ -9,6 +9,9 @@
 
 namespace cardroom::server::config {
 
+// The io threads when none are set: one per core up to this many.
+inline constexpr unsigned kMaxDefaultIoThreads = 4;
+
 // Everything the server can be told. Sources, later ones winning: the defaults below, the TOML file
 // (`--config`, else "<data dir>/server.toml" when it exists), the environment (CARDROOM_SERVER_DEBUG_SECRET),
 // the command line.
@@ -47,7 +50,8 @@ struct ServerSettings {
     unsigned maxHttpRequestsPerSecond = 50;
     std::chrono::milliseconds rateLimitGrace{5000};
 
-    // Threads that run the sockets and TLS (the game itself runs on one strand of them). 0: one per core.
+    // Threads that run the sockets and TLS (the game itself runs on one strand of them). 0: one per core, at
+    // most kMaxDefaultIoThreads.
     unsigned ioThreads = 0;
 
     // Game. A bot thinks for a random time in [botThinkMin, botThinkMax] ("--bot-think-ms N" fixes both).

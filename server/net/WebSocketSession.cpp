@@ -7,6 +7,7 @@
 #include "server/net/WebSocketFrames.h"
 #include "server/security/SecretStore.h"
 
+#include <boost/asio/defer.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
@@ -275,10 +276,12 @@ private:
             _endAfterWrite = true;
         }
         if (!forGame.empty()) {
-            asio::post(_server->loop.GameExecutor(),
-                       [self = shared_from_this(), forGame = std::move(forGame)]() mutable {
-                           self->DeliverToGame(std::move(forGame));
-                       });
+            // Deferred, not posted: the reading thread runs the game's task itself once this read is handled
+            // (or the thread that holds the game strand takes it), so no thread is woken for the hand-over.
+            asio::defer(_server->loop.GameExecutor(),
+                        [self = shared_from_this(), forGame = std::move(forGame)]() mutable {
+                            self->DeliverToGame(std::move(forGame));
+                        });
         }
         Flush();
     }
