@@ -5,9 +5,10 @@
 //   paced  play like people: each move after a think time drawn from a log-normal around 2 s, kept to 1-4 s;
 //   idle   stay connected (subscribed, answering pings) and do nothing else: how many sockets a server holds.
 //
-// Reports the time until every client had its socket (connect_s), the messages per second the clients
-// received, the 50th and 99th percentile and the maximum of the time from a move to its PlayedCard, and the
-// CPU the server used (cores busy on average, from /proc) and its resident memory at the end and at its peak.
+// Reports the time until every client had its socket (connect_s, and its median; open_at_end: the sockets
+// still open at the deadline, so open at once), the messages per second the clients received, the 50th and
+// 99th percentile and the maximum of the time from a move to its PlayedCard, and the CPU the server used
+// (cores busy on average, from /proc) and its resident memory at the end and at its peak.
 // Clients beyond what one process's descriptor limit holds run in worker processes of their own (processes).
 // Stops by itself.
 //
@@ -67,6 +68,7 @@ struct ClientTotals {
     std::uint64_t refusedMoves = 0;
     std::vector<double> latencyMs;
     Clock::time_point connectedAt{};
+    bool open = false; // the socket was still open when the run ended
     bool failed = false;
 };
 
@@ -130,6 +132,7 @@ void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dea
                 ++totals.received;
             }
         }
+        totals.open = !socket.IsClosed() && totals.connectedAt < deadline;
         return;
     }
     auto findRoom = [&] { publish(userServer, {{"event", 1}, {"userId", me}, {"roomType", "small"}}); };
@@ -230,6 +233,7 @@ void PlayClient(const TlsPeer& peer, Mode mode, int index, Clock::time_point dea
             break;
         }
     }
+    totals.open = !socket.IsClosed() && totals.connectedAt < deadline;
 }
 
 // A client that cannot get its descriptors, or whose connection the server did not take (a full accept queue
@@ -446,15 +450,16 @@ std::vector<ClientTotals> RunClients(const TlsPeer& peer, Mode mode, int begin, 
 }
 
 // A worker process hands its clients' totals and failures to the parent in a file: one line per client
-// (received, sent, games, refused moves, failed, the steady clock at the connection or 0, the latencies),
-// then one line per failure reason. Steady clock readings compare across processes (CLOCK_MONOTONIC).
+// (received, sent, games, refused moves, failed, open at the end, the steady clock at the connection or 0,
+// the latencies), then one line per failure reason. Steady clock readings compare across processes
+// (CLOCK_MONOTONIC).
 void WriteTotals(const std::filesystem::path& file, const std::vector<ClientTotals>& totals) {
     std::ofstream out(file);
     out.precision(17);
     out << totals.size() << "\n";
     for (const auto& one : totals) {
         out << one.received << " " << one.sent << " " << one.games << " " << one.refusedMoves << " "
-            << (one.failed ? 1 : 0) << " "
+            << (one.failed ? 1 : 0) << " " << (one.open ? 1 : 0) << " "
             << (one.connectedAt == Clock::time_point{} ? 0 : one.connectedAt.time_since_epoch().count())
             << " " << one.latencyMs.size();
         for (const double ms : one.latencyMs) {
@@ -477,13 +482,15 @@ bool ReadTotals(const std::filesystem::path& file, std::vector<ClientTotals>& to
     for (std::size_t c = 0; c < count; ++c) {
         ClientTotals one;
         int failed = 0;
+        int open = 0;
         Clock::rep connectedAt = 0;
         std::size_t latencies = 0;
-        if (!(in >> one.received >> one.sent >> one.games >> one.refusedMoves >> failed >> connectedAt >>
-              latencies)) {
+        if (!(in >> one.received >> one.sent >> one.games >> one.refusedMoves >> failed >> open >>
+              connectedAt >> latencies)) {
             return false;
         }
         one.failed = failed != 0;
+        one.open = open != 0;
         if (connectedAt != 0) {
             one.connectedAt = Clock::time_point(Clock::duration(connectedAt));
         }
@@ -578,8 +585,10 @@ void ServerLoad(benchmark::State& state) {
         int failed = 0;
         Clock::time_point lastConnected = start;
         int connected = 0;
+        int open = 0;
         for (auto& one : totals) {
             connected += one.connectedAt != Clock::time_point{} ? 1 : 0;
+            open += one.open ? 1 : 0;
             all.received += one.received;
             all.sent += one.sent;
             all.games += one.games;
@@ -591,6 +600,7 @@ void ServerLoad(benchmark::State& state) {
         state.SetLabel(modeName + " " + binary);
         state.counters["clients"] = clients - failed;
         state.counters["connected"] = connected;
+        state.counters["open_at_end"] = open; // all of them open at once, at the deadline
         state.counters["connect_s"] = std::chrono::duration<double>(lastConnected - start).count();
         std::vector<double> connectSeconds;
         for (const auto& one : totals) {
