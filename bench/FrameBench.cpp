@@ -2,8 +2,9 @@
 // a full table) over an opaque felt and under a full canvas, on the headless backend and on the SDL window
 // backend (the software renderer, and the renderer SDL picks: under Xvfb Mesa's llvmpipe, which draws on
 // threads of its own) at 1920x1080 and 1280x720; each window case counts the CPU of the main thread and of
-// the whole process (all threads) per frame, with the felt drawn without blending and, for comparison,
-// blended. And the CPU an idle window uses over 10 seconds (it must sleep in the event wait, not spin).
+// the whole process (all threads) per frame and the share of the screen's pixels drawn, each frame drawn only
+// where it changed and, for comparison, whole (and once with the felt blended). And the CPU an idle window
+// uses over 10 seconds (it must sleep in the event wait, not spin).
 //
 //   bench_engine_frame                          (all; the window ones need a display: xvfb-run, or offscreen)
 //   bench_engine_frame --benchmark_filter=Idle
@@ -81,7 +82,9 @@ public:
             felt[i + 3] = 255;
         }
         Node& table = world.CreateNode("Table");
-        table.AddComponent<Canvas>().SetSortingOrder(-100);
+        auto& tableCanvas = table.AddComponent<Canvas>();
+        tableCanvas.SetSortingOrder(-100);
+        tableCanvas.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
         UiNode(table, "Felt", {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto& feltRect = RectTransform::Of(*table.Find("Felt"));
         feltRect.SetAnchors({0, 0}, {1, 1});
@@ -207,7 +210,8 @@ double CpuSeconds(clockid_t clock) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Arguments: turning, cards, height (1080: 1920x1080, 720: 1280x720), the felt blended (1) or not (0).
+// Arguments: turning, cards, height (1080: 1920x1080, 720: 1280x720), the felt blended (1) or not (0), each
+// frame drawn whole (0) or only where it changed (1, where the renderer keeps its frame).
 void RunWindowFrames(benchmark::State& state) {
     World world;
     SdlBackendOptions options;
@@ -215,33 +219,39 @@ void RunWindowFrames(benchmark::State& state) {
     options.width = options.height * 16 / 9;
     SdlBackend backend(world, options);
     backend.Graphics().SetOpaqueWithoutBlending(state.range(3) == 0);
+    backend.Graphics().SetPartialRedraw(state.range(4) != 0);
     state.SetLabel(backend.RendererName());
     BenchScene scene(world, backend.Textures(), static_cast<int>(state.range(1)));
     float time = 0.0f;
     const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double drawn = 0.0;
     for (auto _ : state) {
         time += 1.0f / 60.0f;
         backend.PollEvents();
         scene.Update(time, state.range(0) != 0);
         backend.Render();
+        drawn += static_cast<double>(backend.Graphics().LastFrameDrawn().pixels);
     }
     const double frames = static_cast<double>(state.iterations());
+    state.counters["drawn_share"] = drawn / frames / (options.width * options.height);
     state.counters["main_thread_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3 / frames;
     state.counters["process_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
 void WindowCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"turning", "cards", "height", "felt_blended"});
+    b->ArgNames({"turning", "cards", "height", "felt_blended", "partial"});
     for (int height : {1080, 720}) {
         for (int cards : {39, 200}) {
-            for (int blended : {1, 0}) {
-                b->Args({0, cards, height, blended});
+            for (int partial : {0, 1}) {
+                b->Args({0, cards, height, 0, partial});
             }
         }
     }
-    b->Args({1, 39, 1080, 0});
+    b->Args({0, 39, 1080, 1, 0});
+    b->Args({1, 39, 1080, 0, 0});
+    b->Args({1, 39, 1080, 0, 1});
     b->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 

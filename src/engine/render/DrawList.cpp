@@ -24,17 +24,34 @@ bool DrawList::SameAs(const DrawList& other) const {
             std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(DrawVertex)) == 0);
 }
 
+bool DrawList::SameShape(std::size_t i, const DrawList& other, std::size_t j) const {
+    const DrawShape& a = _shapes[i];
+    const DrawShape& b = other._shapes[j];
+    if (a.texture != b.texture || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount ||
+        a.clip != b.clip || (a.textIndex < 0) != (b.textIndex < 0)) {
+        return false;
+    }
+    if (a.textIndex >= 0 && !(_texts[static_cast<std::size_t>(a.textIndex)] ==
+                              other._texts[static_cast<std::size_t>(b.textIndex)])) {
+        return false;
+    }
+    return std::memcmp(&_vertices[a.firstVertex], &other._vertices[b.firstVertex],
+                       a.vertexCount * sizeof(DrawVertex)) == 0;
+}
+
 void DrawList::Clear() {
     _vertices.clear();
     _indices.clear();
     _items.clear();
     _texts.clear();
+    _shapes.clear();
 }
 
 void DrawList::Push(const Texture* texture, int textIndex, std::uint32_t firstVertex,
                     std::uint32_t firstIndex, const std::optional<ClipRect>& clip) {
     const auto count = static_cast<std::uint32_t>(_indices.size()) - firstIndex;
     const auto vertexEnd = static_cast<std::uint32_t>(_vertices.size());
+    _shapes.push_back({texture, textIndex, firstVertex, vertexEnd - firstVertex, count, clip});
     if (textIndex < 0 && !_items.empty()) {
         DrawItem& last = _items.back();
         // Consecutive batches of one texture and clip become one draw call.

@@ -41,6 +41,16 @@ struct DrawItem {
     bool operator==(const DrawItem&) const = default;
 };
 
+// One quad, fan or text run as it was added, before batching: what two frames are compared by.
+struct DrawShape {
+    const Texture* texture = nullptr;
+    int textIndex = -1;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
+    std::optional<ClipRect> clip;
+};
+
 // A run of text of one size, rasterised white by the backend and tinted by the vertex colours.
 struct TextRun {
     std::string utf8;
@@ -70,6 +80,10 @@ public:
     const std::vector<int>& Indices() const { return _indices; }
     const std::vector<DrawItem>& Items() const { return _items; }
     const std::vector<TextRun>& Texts() const { return _texts; }
+    // The quads, fans and texts in the order they were added.
+    const std::vector<DrawShape>& Shapes() const { return _shapes; }
+    // Whether shape i of this list and shape j of the other draw the same pixels.
+    bool SameShape(std::size_t i, const DrawList& other, std::size_t j) const;
 
 private:
     // Four vertices and two triangles; returns the first vertex.
@@ -81,6 +95,7 @@ private:
     std::vector<int> _indices;
     std::vector<DrawItem> _items;
     std::vector<TextRun> _texts;
+    std::vector<DrawShape> _shapes;
 };
 
 } // namespace cardroom::engine

@@ -70,9 +70,33 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
     StartupTrace::Mark("renderer");
     _wakeEvent = SDL_RegisterEvents(1);
     _graphics = std::make_unique<SdlGraphics>(_renderer, _world, _options.fontPath);
+    _graphics->SetKeepsFrame(TargetKeepsFrame());
     UpdateScreenSize();
     StartupTrace::Mark("graphics");
-    Log::Info("Window opened with the " + RendererName() + " renderer");
+    Log::Info("Window opened with the " + RendererName() + " renderer" +
+              (_graphics->KeepsFrame() ? " (frames redraw only what changed)" : ""));
+}
+
+bool SdlBackend::TargetKeepsFrame() {
+    // Where OpenGL runs on a software rasteriser, drawing only what changed saves most of a frame, and its
+    // swap copies the back buffer out and keeps it. A GPU draws whole frames cheaply and promises nothing of
+    // the back buffer after a swap. SDL's software renderer is left out: a scaled picture blitted within a
+    // clip rectangle is sampled from other source pixels than the same picture drawn whole.
+    const std::string name = RendererName();
+    bool candidate = false;
+    if ((name == "opengl" || name == "opengles2") && SDL_GL_GetCurrentContext() != nullptr) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            const auto* text = getString(kGlRenderer);
+            const std::string rasteriser = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            candidate = rasteriser.find("llvmpipe") != std::string::npos ||
+                        rasteriser.find("softpipe") != std::string::npos ||
+                        rasteriser.find("Software Rasterizer") != std::string::npos;
+        }
+    }
+    // Checked rather than assumed: a swap that exchanges buffers (as on Wayland's shared memory) loses them.
+    return candidate && _graphics->ProbeKeepsFrame([this] { SDL_RenderPresent(_renderer); });
 }
 
 SdlBackend::~SdlBackend() {
@@ -125,6 +149,7 @@ void SdlBackend::PollEvents() {
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 _mustPresent = true;
+                _graphics->InvalidateFrame();
                 _events->NotifyPause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -133,14 +158,22 @@ void SdlBackend::PollEvents() {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateScreenSize();
                 _mustPresent = true;
+                _graphics->InvalidateFrame();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
                 _mustPresent = true;
+                _graphics->InvalidateFrame();
                 break;
             default:
                 break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The drawn frame is gone with the device's memory.
+            _mustPresent = true;
+            _graphics->InvalidateFrame();
             break;
         default:
             break;

@@ -68,6 +68,8 @@ public:
 
 private:
     void UpdateScreenSize();
+    // Whether frames can redraw only what changed on this renderer (probed once, on the hidden window).
+    bool TargetKeepsFrame();
 
     World& _world;
     SdlBackendOptions _options;

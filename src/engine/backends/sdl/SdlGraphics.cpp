@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include "engine/backends/sdl/SdlTexture.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/log/Log.h"
 #include "engine/scenegraph/World.h"
 
@@ -117,58 +118,140 @@ bool SdlGraphics::Prepare() {
     return !_list.SameAs(_drawn) || _textures.MadeCount() != _texturesAtLastDraw;
 }
 
-void SdlGraphics::DrawPrepared() {
-    ++_frame;
+void SdlGraphics::SetClip(const std::optional<ClipRect>& clip) {
+    if (clip) {
+        const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(_renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
+}
+
+void SdlGraphics::DrawBatch(const DrawItem& item) {
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(_list.Vertices().data());
+    const int* indices = _list.Indices().data();
+    SDL_Texture* texture = nullptr;
+    if (item.textIndex >= 0) {
+        texture = TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)]);
+        if (texture == nullptr) {
+            return;
+        }
+        int textureWidth = 0;
+        int textureHeight = 0;
+        if (item.vertexCount == 4 &&
+            SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0) {
+            SDL_Vertex quad[4];
+            std::copy(vertices + item.firstVertex, vertices + item.firstVertex + 4, quad);
+            SnapUprightText(quad, textureWidth, textureHeight);
+            const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(_renderer, texture, quad, 4, quadIndices, 6);
+            return;
+        }
+    } else if (item.texture != nullptr) {
+        const auto* picture = static_cast<const SdlTexture*>(item.texture);
+        texture = picture->Handle();
+        // An opaque picture at full opacity (the table's felt, a backdrop) covers what lies below.
+        picture->UseBlending(!_opaqueWithoutBlending || !picture->Opaque() ||
+                             !AllOpaque(vertices + item.firstVertex, item.vertexCount));
+    }
+    SDL_RenderGeometry(_renderer, texture, vertices + item.firstVertex, static_cast<int>(item.vertexCount),
+                       indices + item.firstIndex, static_cast<int>(item.indexCount));
+}
+
+void SdlGraphics::DrawWhole() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b),
                            ToByte(_background.a));
     SDL_RenderClear(_renderer);
-
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(_list.Vertices().data());
-    const int* indices = _list.Indices().data();
     std::optional<ClipRect> currentClip;
     for (const DrawItem& item : _list.Items()) {
         if (item.clip != currentClip) {
             currentClip = item.clip;
-            if (currentClip) {
-                const SDL_Rect rect{currentClip->x, currentClip->y, currentClip->width, currentClip->height};
-                SDL_RenderSetClipRect(_renderer, &rect);
-            } else {
-                SDL_RenderSetClipRect(_renderer, nullptr);
-            }
+            SetClip(currentClip);
         }
-        SDL_Texture* texture = nullptr;
-        if (item.textIndex >= 0) {
-            texture = TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)]);
-            if (texture == nullptr) {
+        DrawBatch(item);
+    }
+}
+
+void SdlGraphics::DrawParts(const std::vector<ClipRect>& parts) {
+    // Each batch's bounds, to leave out the batches a part does not reach.
+    _itemBounds.clear();
+    for (const DrawItem& item : _list.Items()) {
+        ClipRect bounds = VertexBounds(_list, item.firstVertex, item.vertexCount, item.textIndex >= 0);
+        if (item.clip) {
+            bounds = Intersect(bounds, *item.clip).value_or(ClipRect{});
+        }
+        _itemBounds.push_back(bounds);
+    }
+    SDL_SetRenderDrawColor(_renderer, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b),
+                           ToByte(_background.a));
+    for (const ClipRect& part : parts) {
+        // The part is filled as a clear fills it, then everything that reaches it is drawn again within it.
+        SetClip(part);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        const SDL_Rect area{part.x, part.y, part.width, part.height};
+        SDL_RenderFillRect(_renderer, &area);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        std::optional<ClipRect> currentClip = part;
+        const auto& items = _list.Items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto clip = Intersect(_itemBounds[i], part);
+            if (!clip) {
                 continue;
             }
-            int textureWidth = 0;
-            int textureHeight = 0;
-            if (item.vertexCount == 4 &&
-                SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0) {
-                SDL_Vertex quad[4];
-                std::copy(vertices + item.firstVertex, vertices + item.firstVertex + 4, quad);
-                SnapUprightText(quad, textureWidth, textureHeight);
-                const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(_renderer, texture, quad, 4, quadIndices, 6);
-                continue;
+            // Within the part, the batch's own clip is already applied by its bounds.
+            const ClipRect drawClip = items[i].clip ? *Intersect(*items[i].clip, part) : part;
+            if (drawClip != currentClip) {
+                currentClip = drawClip;
+                SetClip(currentClip);
             }
-        } else if (item.texture != nullptr) {
-            const auto* picture = static_cast<const SdlTexture*>(item.texture);
-            texture = picture->Handle();
-            // An opaque picture at full opacity (the table's felt, a backdrop) covers what lies below.
-            picture->UseBlending(!_opaqueWithoutBlending || !picture->Opaque() ||
-                                 !AllOpaque(vertices + item.firstVertex, item.vertexCount));
+            DrawBatch(items[i]);
         }
-        SDL_RenderGeometry(_renderer, texture, vertices + item.firstVertex,
-                           static_cast<int>(item.vertexCount), indices + item.firstIndex,
-                           static_cast<int>(item.indexCount));
+    }
+}
+
+void SdlGraphics::DrawPrepared() {
+    ++_frame;
+    const glm::ivec2 screen(_world.ScreenSize());
+    bool whole = !_keepsFrame || !_partialRedraw || !_frameValid || screen != _drawnScreen ||
+                 _textures.MadeCount() != _texturesAtLastDraw || !(_background == _drawnBackground);
+    std::vector<ClipRect> parts;
+    if (!whole) {
+        parts = ChangedArea(_drawn, _list, screen).Rectangles(kMaxParts);
+        whole = static_cast<double>(AreaOf(parts)) >
+                kWholeRedrawShare * static_cast<double>(screen.x) * static_cast<double>(screen.y);
+    }
+    if (whole) {
+        DrawWhole();
+        _lastFrame = {true, 1, static_cast<long long>(screen.x) * screen.y};
+    } else {
+        DrawParts(parts);
+        _lastFrame = {false, parts.size(), AreaOf(parts)};
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     EvictStaleText();
     std::swap(_drawn, _list);
     _texturesAtLastDraw = _textures.MadeCount();
+    _frameValid = true;
+    _drawnScreen = screen;
+    _drawnBackground = _background;
+}
+
+bool SdlGraphics::ProbeKeepsFrame(const std::function<void()>& present) {
+    // Three frames of three colours: a target that is swapped with others (double or triple buffering)
+    // shows an older one afterwards, one that keeps its pixels the last.
+    const std::uint8_t shades[3] = {40, 120, 200};
+    for (std::uint8_t shade : shades) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawColor(_renderer, shade, static_cast<std::uint8_t>(255 - shade), 7, 255);
+        SDL_RenderClear(_renderer);
+        present();
+    }
+    std::uint8_t pixel[4] = {0, 0, 0, 0};
+    const SDL_Rect corner{0, 0, 1, 1};
+    const bool read = SDL_RenderReadPixels(_renderer, &corner, SDL_PIXELFORMAT_RGBA32, pixel, 4) == 0;
+    _frameValid = false;
+    return read && pixel[0] == shades[2] && pixel[1] == 255 - shades[2] && pixel[2] == 7;
 }
 
 std::vector<std::uint8_t> SdlGraphics::ReadPixels(glm::ivec2 size) {

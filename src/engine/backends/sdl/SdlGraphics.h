@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,29 @@ public:
     const DrawList& LastDrawList() const { return _list; }
     std::size_t CachedTextCount() const { return _textCache.size(); }
 
+    // Whether the renderer's target keeps what was drawn after it is presented (a swap that copies), so
+    // that a frame redraws only where it differs from the frame before. The renderer must draw a picture
+    // within a clip rectangle with the same pixels as without. Off (the default): every frame is drawn whole.
+    void SetKeepsFrame(bool keeps) { _keepsFrame = keeps; }
+    bool KeepsFrame() const { return _keepsFrame; }
+    // Presents three frames of different colours through `present` and reads the target back: true when it
+    // shows the last one (the target keeps its pixels). The next frame is drawn whole.
+    bool ProbeKeepsFrame(const std::function<void()>& present);
+    // The next frame is drawn whole: the target's pixels were lost or replaced (a device reset, a resize,
+    // the window shown again).
+    void InvalidateFrame() { _frameValid = false; }
+    // Redrawing only the changed part (on by default where the target keeps its frame; off draws every
+    // frame whole, for comparison).
+    void SetPartialRedraw(bool on) { _partialRedraw = on; }
+
+    // What the last frame drew: whole, or that many rectangles of that many pixels.
+    struct FrameDrawn {
+        bool whole = true;
+        std::size_t rectangles = 0;
+        long long pixels = 0;
+    };
+    const FrameDrawn& LastFrameDrawn() const { return _lastFrame; }
+
     // Opaque pictures drawn at full opacity go without blending (on by default; off draws every picture
     // blended, for comparison).
     void SetOpaqueWithoutBlending(bool on) { _opaqueWithoutBlending = on; }
@@ -66,8 +90,17 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastFrame = 0;
     };
+    // More rectangles than this are merged on a coarser grid; past that share of the screen, the frame
+    // is drawn whole (a redraw of the parts then saves little and costs a pass per part).
+    static constexpr std::size_t kMaxParts = 12;
+    static constexpr double kWholeRedrawShare = 0.7;
+
     SDL_Texture* TextTexture(const TextRun& run);
     void EvictStaleText();
+    void SetClip(const std::optional<ClipRect>& clip);
+    void DrawBatch(const DrawItem& item);
+    void DrawWhole();
+    void DrawParts(const std::vector<ClipRect>& parts);
 
     SDL_Renderer* _renderer;
     World& _world;
@@ -82,6 +115,14 @@ private:
     std::uint64_t _frame = 0;
     Color _background{0.0f, 0.0f, 0.0f, 1.0f};
     bool _opaqueWithoutBlending = true;
+    bool _keepsFrame = false;
+    bool _partialRedraw = true;
+    // What the target holds: a whole frame of _drawn, at that size, over that background.
+    bool _frameValid = false;
+    glm::ivec2 _drawnScreen{0};
+    Color _drawnBackground;
+    std::vector<ClipRect> _itemBounds;
+    FrameDrawn _lastFrame;
 };
 
 } // namespace cardroom::engine
