@@ -21,12 +21,16 @@ public:
     bool Empty() const { return _boxes.empty(); }
     const std::vector<ClipRect>& Boxes() const { return _boxes; }
 
-    // Rectangles that do not overlap and cover every marked pixel, at most maxCount of them: the marked
-    // tiles of a grid, merged along rows and down columns, on a coarser grid whenever a finer one needs more
-    // rectangles.
+    // At most maxCount rectangles within the screen that cover every marked pixel: the marked tiles of a
+    // grid merged along rows and down columns, then the pair whose bounding box adds the fewest pixels
+    // merged into that box, until few enough are left. They may overlap (a part redrawn twice looks the
+    // same; it only costs its pixels again).
     std::vector<ClipRect> Rectangles(std::size_t maxCount) const;
 
 private:
+    // The marked tiles of a grid of that tile size, as rectangles that do not overlap.
+    std::vector<ClipRect> TileRectangles(int tile) const;
+
     glm::ivec2 _screen;
     std::vector<ClipRect> _boxes;
 };

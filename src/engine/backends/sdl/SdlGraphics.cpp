@@ -127,12 +127,12 @@ void SdlGraphics::SetClip(const std::optional<ClipRect>& clip) {
     }
 }
 
-void SdlGraphics::DrawBatch(const DrawItem& item) {
+void SdlGraphics::DrawBatch(const DrawItem& item, SDL_Texture* text) {
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(_list.Vertices().data());
     const int* indices = _list.Indices().data();
     SDL_Texture* texture = nullptr;
     if (item.textIndex >= 0) {
-        texture = TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)]);
+        texture = text;
         if (texture == nullptr) {
             return;
         }
@@ -169,14 +169,19 @@ void SdlGraphics::DrawWhole() {
             currentClip = item.clip;
             SetClip(currentClip);
         }
-        DrawBatch(item);
+        DrawBatch(item, item.textIndex >= 0 ? TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)])
+                                            : nullptr);
     }
 }
 
 void SdlGraphics::DrawParts(const std::vector<ClipRect>& parts) {
-    // Each batch's bounds, to leave out the batches a part does not reach.
+    // Each batch's bounds, to leave out the batches a part does not reach, and its text's texture (kept
+    // in the cache while the text is on the screen, whether or not a part reaches it).
     _itemBounds.clear();
+    _itemTexts.clear();
     for (const DrawItem& item : _list.Items()) {
+        _itemTexts.push_back(item.textIndex >= 0 ? TextTexture(_list.Texts()[static_cast<std::size_t>(item.textIndex)])
+                                                 : nullptr);
         ClipRect bounds = VertexBounds(_list, item.firstVertex, item.vertexCount, item.textIndex >= 0);
         if (item.clip) {
             bounds = Intersect(bounds, *item.clip).value_or(ClipRect{});
@@ -205,7 +210,7 @@ void SdlGraphics::DrawParts(const std::vector<ClipRect>& parts) {
                 currentClip = drawClip;
                 SetClip(currentClip);
             }
-            DrawBatch(items[i]);
+            DrawBatch(items[i], _itemTexts[i]);
         }
     }
 }

@@ -90,15 +90,16 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastFrame = 0;
     };
-    // More rectangles than this are merged on a coarser grid; past that share of the screen, the frame
-    // is drawn whole (a redraw of the parts then saves little and costs a pass per part).
-    static constexpr std::size_t kMaxParts = 12;
+    // More rectangles than this are merged (each costs a pass over the batches that reach it); past that
+    // share of the screen, the frame is drawn whole (a redraw in parts then saves little).
+    static constexpr std::size_t kMaxParts = 16;
     static constexpr double kWholeRedrawShare = 0.7;
 
     SDL_Texture* TextTexture(const TextRun& run);
     void EvictStaleText();
     void SetClip(const std::optional<ClipRect>& clip);
-    void DrawBatch(const DrawItem& item);
+    // `text`: the texture of a text run's batch.
+    void DrawBatch(const DrawItem& item, SDL_Texture* text);
     void DrawWhole();
     void DrawParts(const std::vector<ClipRect>& parts);
 
@@ -122,6 +123,7 @@ private:
     glm::ivec2 _drawnScreen{0};
     Color _drawnBackground;
     std::vector<ClipRect> _itemBounds;
+    std::vector<SDL_Texture*> _itemTexts;
     FrameDrawn _lastFrame;
 };
 
