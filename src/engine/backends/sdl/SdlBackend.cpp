@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -71,6 +72,9 @@ SdlBackend::SdlBackend(World& world, SdlBackendOptions options)
     _wakeEvent = SDL_RegisterEvents(1);
     _graphics = std::make_unique<SdlGraphics>(_renderer, _world, _options.fontPath);
     _graphics->SetKeepsFrame(TargetKeepsFrame());
+    if (_graphics->KeepsFrame()) {
+        FindSubBufferPresent();
+    }
     UpdateScreenSize();
     StartupTrace::Mark("graphics");
     Log::Info("Window opened with the " + RendererName() + " renderer" +
@@ -97,6 +101,52 @@ bool SdlBackend::TargetKeepsFrame() {
     }
     // Checked rather than assumed: a swap that exchanges buffers (as on Wayland's shared memory) loses them.
     return candidate && _graphics->ProbeKeepsFrame([this] { SDL_RenderPresent(_renderer); });
+}
+
+void SdlBackend::FindSubBufferPresent() {
+    // GLX on Mesa's CPU rasterisers copies a part of the back buffer to the window
+    // (GLX_MESA_copy_sub_buffer); a swap would copy all of it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "x11") {
+        return;
+    }
+    using GetDisplay = void* (*)();
+    using QueryExtensions = const char* (*)(void*, int);
+    auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    _subBuffer.currentDrawable =
+        reinterpret_cast<SubBufferPresent::GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    _subBuffer.copy = reinterpret_cast<SubBufferPresent::Copy>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    _subBuffer.flush = reinterpret_cast<SubBufferPresent::Flush>(SDL_GL_GetProcAddress("glFlush"));
+    void* x = display != nullptr ? display() : nullptr;
+    const char* extensions = x != nullptr && query != nullptr ? query(x, 0) : nullptr;
+    if (x == nullptr || extensions == nullptr || std::strstr(extensions, "GLX_MESA_copy_sub_buffer") == nullptr ||
+        _subBuffer.currentDrawable == nullptr || _subBuffer.copy == nullptr || _subBuffer.flush == nullptr) {
+        _subBuffer = {};
+        return;
+    }
+    _subBuffer.display = x;
+}
+
+void SdlBackend::Present() {
+    const SdlGraphics::FrameDrawn& drawn = _graphics->LastFrameDrawn();
+    const unsigned long drawable =
+        _subBuffer.copy != nullptr && !drawn.whole && _presentedOnce ? _subBuffer.currentDrawable() : 0;
+    if (drawable == 0) {
+        SDL_RenderPresent(_renderer);
+        return;
+    }
+    // The window already shows the rest: it was presented whole or in parts since, and an expose or a
+    // resize draws the next frame whole.
+    SDL_RenderFlush(_renderer);
+    _subBuffer.flush();
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, nullptr, &height);
+    for (const ClipRect& part : _graphics->LastParts()) {
+        // GLX counts rows from the bottom.
+        _subBuffer.copy(_subBuffer.display, drawable, part.x, height - part.y - part.height, part.width,
+                        part.height);
+    }
 }
 
 SdlBackend::~SdlBackend() {
@@ -192,7 +242,7 @@ void SdlBackend::Render() {
     if (!_presentedOnce) {
         SDL_ShowWindow(_window);
     }
-    SDL_RenderPresent(_renderer);
+    Present();
     _mustPresent = false;
     if (!_presentedOnce) {
         _presentedOnce = true;

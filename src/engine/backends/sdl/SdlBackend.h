@@ -70,6 +70,21 @@ private:
     void UpdateScreenSize();
     // Whether frames can redraw only what changed on this renderer (probed once, on the hidden window).
     bool TargetKeepsFrame();
+    void FindSubBufferPresent();
+    // A frame drawn in parts shows only those parts where the window system can copy them alone; else
+    // the whole back buffer is presented.
+    void Present();
+
+    // GLX's copy of a part of the back buffer to the window (X types as plain ones: no X headers here).
+    struct SubBufferPresent {
+        using GetDrawable = unsigned long (*)();
+        using Copy = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+        using Flush = void (*)();
+        void* display = nullptr;
+        GetDrawable currentDrawable = nullptr;
+        Copy copy = nullptr;
+        Flush flush = nullptr;
+    };
 
     World& _world;
     SdlBackendOptions _options;
@@ -77,6 +92,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlGraphics> _graphics;
+    SubBufferPresent _subBuffer;
     std::uint32_t _wakeEvent = 0;
     std::atomic<bool> _wakePending{false};
     // The offscreen and dummy drivers cannot wait for events (SDL then polls every millisecond); with them

@@ -220,13 +220,15 @@ void SdlGraphics::DrawPrepared() {
     const glm::ivec2 screen(_world.ScreenSize());
     bool whole = !_keepsFrame || !_partialRedraw || !_frameValid || screen != _drawnScreen ||
                  _textures.MadeCount() != _texturesAtLastDraw || !(_background == _drawnBackground);
-    std::vector<ClipRect> parts;
+    std::vector<ClipRect>& parts = _lastParts;
+    parts.clear();
     if (!whole) {
         parts = ChangedArea(_drawn, _list, screen).Rectangles(kMaxParts);
         whole = static_cast<double>(AreaOf(parts)) >
                 kWholeRedrawShare * static_cast<double>(screen.x) * static_cast<double>(screen.y);
     }
     if (whole) {
+        parts.clear();
         DrawWhole();
         _lastFrame = {true, 1, static_cast<long long>(screen.x) * screen.y};
     } else {

@@ -77,6 +77,8 @@ public:
         long long pixels = 0;
     };
     const FrameDrawn& LastFrameDrawn() const { return _lastFrame; }
+    // The rectangles the last frame drew, when it was drawn in parts.
+    const std::vector<ClipRect>& LastParts() const { return _lastParts; }
 
     // Opaque pictures drawn at full opacity go without blending (on by default; off draws every picture
     // blended, for comparison).
@@ -125,6 +127,7 @@ private:
     std::vector<ClipRect> _itemBounds;
     std::vector<SDL_Texture*> _itemTexts;
     FrameDrawn _lastFrame;
+    std::vector<ClipRect> _lastParts;
 };
 
 } // namespace cardroom::engine
