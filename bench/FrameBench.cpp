@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -144,10 +146,14 @@ public:
         _timer = &timer;
     }
 
-    // Every card moves along its own circle (and, when turning, turns about y with a tilt, which the software
-    // renderer can no longer draw as a scaled blit); the timer runs down.
-    void Update(float time, bool turning) {
+    // Every card (or the first `moving` ones; the others lie where they were put first) moves along its own
+    // circle (and, when turning, turns about y with a tilt, which the software renderer can no longer draw
+    // as a scaled blit); the timer runs down.
+    void Update(float time, bool turning, std::size_t moving = SIZE_MAX) {
         for (std::size_t i = 0; i < _cards.size(); ++i) {
+            if (i >= moving && _placed) {
+                continue;
+            }
             const float phase = time + static_cast<float>(i) * 0.37f;
             _cards[i]->SetLocalPosition({std::cos(phase) * 7.0f, std::sin(phase * 1.3f) * 4.0f, 0.0f});
             if (turning) {
@@ -155,12 +161,14 @@ public:
             }
         }
         _timer->SetFillAmount(std::fmod(time, 1.0f));
+        _placed = true;
     }
 
 private:
     World& _world;
     std::vector<Node*> _cards;
     Image* _timer = nullptr;
+    bool _placed = false;
 };
 
 template <class Backend> void RunFrames(benchmark::State& state, Backend& backend, World& world) {
@@ -210,9 +218,21 @@ double CpuSeconds(clockid_t clock) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// SDL's X11 driver, started and stopped again for each window, at times cannot reach the display again under
+// load: held started for the whole run, it is started once.
+void KeepVideoStarted() {
+    static const bool started = [] {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    (void)started;
+}
+
 // Arguments: turning, cards, height (1080: 1920x1080, 720: 1280x720), the felt blended (1) or not (0), each
-// frame drawn whole (0) or only where it changed (1, where the renderer keeps its frame).
+// frame drawn whole (0) or only where it changed (1, where the renderer keeps its frame), and how many of the
+// cards move (0: all; a card dealt or played moves while the others lie still).
 void RunWindowFrames(benchmark::State& state) {
+    KeepVideoStarted();
     World world;
     SdlBackendOptions options;
     options.height = static_cast<int>(state.range(2));
@@ -222,14 +242,22 @@ void RunWindowFrames(benchmark::State& state) {
     backend.Graphics().SetPartialRedraw(state.range(4) != 0);
     state.SetLabel(backend.RendererName());
     BenchScene scene(world, backend.Textures(), static_cast<int>(state.range(1)));
+    const std::size_t moving = state.range(5) > 0 ? static_cast<std::size_t>(state.range(5)) : SIZE_MAX;
     float time = 0.0f;
+    // Untimed frames first: the rasteriser compiles its shaders in the first frames, on the main thread.
+    for (int i = 0; i < 60; ++i) {
+        time += 1.0f / 60.0f;
+        backend.PollEvents();
+        scene.Update(time, state.range(0) != 0, moving);
+        backend.Render();
+    }
     const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     double drawn = 0.0;
     for (auto _ : state) {
         time += 1.0f / 60.0f;
         backend.PollEvents();
-        scene.Update(time, state.range(0) != 0);
+        scene.Update(time, state.range(0) != 0, moving);
         backend.Render();
         drawn += static_cast<double>(backend.Graphics().LastFrameDrawn().pixels);
     }
@@ -241,18 +269,22 @@ void RunWindowFrames(benchmark::State& state) {
 }
 
 void WindowCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"turning", "cards", "height", "felt_blended", "partial"});
+    b->ArgNames({"turning", "cards", "height", "felt_blended", "partial", "moving"});
     for (int height : {1080, 720}) {
         for (int cards : {39, 200}) {
             for (int partial : {0, 1}) {
-                b->Args({0, cards, height, 0, partial});
+                b->Args({0, cards, height, 0, partial, 0});
             }
         }
+        for (int partial : {0, 1}) {
+            b->Args({0, 39, height, 0, partial, 3});
+        }
     }
-    b->Args({0, 39, 1080, 1, 0});
-    b->Args({1, 39, 1080, 0, 0});
-    b->Args({1, 39, 1080, 0, 1});
-    b->UseRealTime()->Unit(benchmark::kMillisecond);
+    b->Args({0, 39, 1080, 1, 0, 0});
+    b->Args({1, 39, 1080, 0, 0, 0});
+    b->Args({1, 39, 1080, 0, 1, 0});
+    // A set number of frames: one window per case.
+    b->Iterations(150)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_FrameSdlSoftwareWindow(benchmark::State& state) {
