@@ -174,6 +174,39 @@ void SdlGraphics::DrawWhole() {
     }
 }
 
+bool SdlGraphics::CoversOpaquely(const DrawItem& item, const ClipRect& part) const {
+    if (!_opaqueWithoutBlending || item.textIndex >= 0 || item.texture == nullptr || item.vertexCount != 4 ||
+        item.indexCount != 6 || !static_cast<const SdlTexture*>(item.texture)->Opaque() ||
+        (item.clip && Intersect(*item.clip, part) != part)) {
+        return false;
+    }
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(_list.Vertices().data()) + item.firstVertex;
+    if (!AllOpaque(v, 4)) {
+        return false;
+    }
+    // An upright rectangle: its corners are the four corners of their bounds, one each.
+    float x0 = v[0].position.x;
+    float x1 = x0;
+    float y0 = v[0].position.y;
+    float y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = v[i].position;
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) {
+            return false;
+        }
+        corners |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+    }
+    return corners == 0xF && x0 <= static_cast<float>(part.x) && x1 >= static_cast<float>(part.x + part.width) &&
+           y0 <= static_cast<float>(part.y) && y1 >= static_cast<float>(part.y + part.height);
+}
+
 void SdlGraphics::DrawParts(const std::vector<ClipRect>& parts) {
     // Each batch's bounds, to leave out the batches a part does not reach, and its text's texture (kept
     // in the cache while the text is on the screen, whether or not a part reaches it).
@@ -190,16 +223,25 @@ void SdlGraphics::DrawParts(const std::vector<ClipRect>& parts) {
     }
     SDL_SetRenderDrawColor(_renderer, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b),
                            ToByte(_background.a));
+    const auto& items = _list.Items();
     for (const ClipRect& part : parts) {
-        // The part is filled as a clear fills it, then everything that reaches it is drawn again within it.
+        // Everything that reaches the part is drawn again within it, over the background as a clear fills
+        // it, or from the last picture that covers the part opaquely (the felt), which hides all below it.
         SetClip(part);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        const SDL_Rect area{part.x, part.y, part.width, part.height};
-        SDL_RenderFillRect(_renderer, &area);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        std::size_t first = items.size();
+        while (first > 0 && !CoversOpaquely(items[first - 1], part)) {
+            --first;
+        }
+        if (first == 0) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            const SDL_Rect area{part.x, part.y, part.width, part.height};
+            SDL_RenderFillRect(_renderer, &area);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        } else {
+            --first;
+        }
         std::optional<ClipRect> currentClip = part;
-        const auto& items = _list.Items();
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = first; i < items.size(); ++i) {
             const auto clip = Intersect(_itemBounds[i], part);
             if (!clip) {
                 continue;

@@ -104,6 +104,8 @@ private:
     void DrawBatch(const DrawItem& item, SDL_Texture* text);
     void DrawWhole();
     void DrawParts(const std::vector<ClipRect>& parts);
+    // Whether the batch is one upright opaque picture drawn without blending over all of the part.
+    bool CoversOpaquely(const DrawItem& item, const ClipRect& part) const;
 
     SDL_Renderer* _renderer;
     World& _world;

@@ -84,6 +84,17 @@ struct Table {
 
         Node& hud = world.CreateNode("Hud");
         hud.AddComponent<Canvas>().SetSortingOrder(10);
+        // A translucent picture over the cards: it covers parts, but hides nothing below it.
+        std::vector<std::uint8_t> glass(8 * 8 * 4);
+        for (std::size_t i = 0; i < glass.size(); i += 4) {
+            glass[i] = 200;
+            glass[i + 1] = 220;
+            glass[i + 2] = 255;
+            glass[i + 3] = 90;
+        }
+        UiNode(hud, "Glass", {-300, 0}, {500, 300})
+            .AddComponent<Image>()
+            .SetSprite(Sprite::FromTexture(backend->Textures().FromPixels(8, 8, glass)));
         score = &UiNode(hud, "Score", {-700, 450}, {400, 60}).AddComponent<Text>();
         score->SetText("Gold 1200");
         Node& list = UiNode(hud, "List", {650, 0}, {400, 300});
@@ -190,6 +201,7 @@ TEST_F(PartialRedraw, EveryFrameDrawnInPartsLooksExactlyLikeTheSameFrameDrawnWho
     const std::vector<Change> changes = {
         {"nothing", [](Table&) {}},
         {"a card moves a little", [](Table& t) { t.cards[1]->SetLocalPosition({-3.2f, 0.5f, 0}); }},
+        {"a card moves under the translucent picture", [](Table& t) { t.cards[2]->SetLocalPosition({-2.0f, -0.4f, 0}); }},
         {"a card moves far, over others",
          [](Table& t) { t.cards[0]->SetLocalPosition({1.0f, -0.2f, 0}); }},
         {"the turned card turns on", [](Table& t) { t.cards[3]->SetLocalRotation(EulerToQuat({0, 75, -8})); }},
