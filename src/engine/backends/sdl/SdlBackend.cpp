@@ -130,8 +130,10 @@ void SdlBackend::FindSubBufferPresent() {
 
 void SdlBackend::Present() {
     const SdlGraphics::FrameDrawn& drawn = _graphics->LastFrameDrawn();
-    const unsigned long drawable =
-        _subBuffer.copy != nullptr && !drawn.whole && _presentedOnce ? _subBuffer.currentDrawable() : 0;
+    const unsigned long drawable = _subBuffer.copy != nullptr && !drawn.whole && _presentedOnce && !_presentWhole
+                                       ? _subBuffer.currentDrawable()
+                                       : 0;
+    _presentWhole = false;
     if (drawable == 0) {
         SDL_RenderPresent(_renderer);
         return;
@@ -293,6 +295,9 @@ glm::ivec2 SdlBackend::ScreenSize() const {
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     UpdateScreenSize();
     _graphics->Draw();
+    // What this drew is not on the window yet: the next frame shows the whole back buffer.
+    _mustPresent = true;
+    _presentWhole = true;
     return _graphics->SavePng(path, ScreenSize());
 }
 

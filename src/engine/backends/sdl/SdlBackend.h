@@ -104,6 +104,9 @@ private:
     bool _quit = false;
     // The next Render presents even an unchanged picture (first frame, exposed, resized, restored).
     bool _mustPresent = true;
+    // The next present shows the whole back buffer, not only the parts its frame drew (a screenshot drew
+    // a frame that was not presented).
+    bool _presentWhole = false;
 };
 
 } // namespace cardroom::engine
