@@ -42,9 +42,12 @@ void GameService::Listen(net::WebsocketHandlingEvents code, void (GameService::*
 
 void GameService::OnInitialize() {
     using Events = net::WebsocketHandlingEvents;
+    // The deal comes before the dealt hand on the wire. A scene that starts after both arrived gets them
+    // replayed in the order of these subscriptions, so the deal is listened to first: the hand taken as
+    // dealt must be the one sent after the deal, not the deal's reset forgetting it.
+    Listen<net::StartGameBody>(Events::OpenFirstCard, &GameService::OnOpenFirstCard);
     Listen<net::GetCardsBody>(Events::GetCards, &GameService::OnGetCards);
     Listen<net::ValidCardsReceiveBody>(Events::ValidCards, &GameService::OnValidCards);
-    Listen<net::StartGameBody>(Events::OpenFirstCard, &GameService::OnOpenFirstCard);
     Listen<net::PlayedCardBody>(Events::PlayedCard, &GameService::OnPlayedCard);
     Listen<net::ReconnectGameStateBody>(Events::ReconnectGameState, &GameService::OnReconnectGameState);
     Listen<net::GameEndBody>(Events::GameEndData, &GameService::OnGameEndData);

@@ -1,3 +1,4 @@
+#include "match/DealVerifier.h"
 #include "match/GameService.h"
 #include "match/GameplayModel.h"
 #include "net/bodies/GetCardsBody.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace cardroom::match {
 namespace {
@@ -85,6 +87,39 @@ TEST_F(GameServiceTest, AFirstDealThatArrivedWhileTheSceneWasLoadingIsAppliedWhe
     EXPECT_EQ(model.DeckData().Value()->deckCount, 24);
     EXPECT_EQ(Hand(), (Cards{"h6", "s7"}));
     EXPECT_EQ(model.CardData().Value()->newCards, (Cards{"h6", "s7"}));
+}
+
+TEST_F(GameServiceTest, ADealAndItsHandReplayedToALateServiceAreVerifiedAtTheReveal) {
+    const std::string seed(64, '7');
+    const std::string salt(64, 'a');
+    const auto deck = DealVerifier::Shuffled(seed);
+    ASSERT_TRUE(deck.has_value());
+    const Cards hand(deck->begin(), deck->begin() + 6); // seat 0 of two
+    const std::string trump = (*deck)[12];
+    static constexpr std::string_view kSuits = "HSDC";
+
+    net::StartGameBody start;
+    start.usersInfo = {match::UserInfo{.userId = Me}, match::UserInfo{.userId = Bot}};
+    start.nextUserData = NextUserData(Me, {Me}, Bot, 15000);
+    start.deckData = DeckData(24, trump, static_cast<CardSuit>(kSuits.find(trump.back())), std::nullopt);
+    start.dealHash = DealVerifier::Commitment(seed, salt);
+    network.EventStreamOf(Events::OpenFirstCard).SetValue(std::make_shared<const net::StartGameBody>(start));
+    net::GetCardsBody cards;
+    cards.cards = hand;
+    cards.newCards = hand;
+    network.EventStreamOf(Events::GetCards).SetValue(std::make_shared<const net::GetCardsBody>(cards));
+    dispatcher.Drain();
+
+    service.Initialize();
+    dispatcher.Drain();
+    ASSERT_EQ(model.DealCheck().Value(), DealVerification::Pending);
+
+    auto last = Played(Bot, PlayedCardType::Attack, "", Table{});
+    last.dealSeed = seed;
+    last.dealSalt = salt;
+    Receive(Events::PlayedCard, last);
+
+    EXPECT_EQ(model.DealCheck().Value(), DealVerification::Verified);
 }
 
 TEST_F(GameServiceTest, APlayedCardWritesTheModelInItsFixedOrder) {
