@@ -20,6 +20,7 @@
 #include "lobby/hud/HudController.h"
 #include "lobby/screen/LobbyController.h"
 #include "shell/AssetManager.h"
+#include "support/SourceTree.h"
 #include "unit/lobby/LobbyScreensFixture.h"
 
 namespace cardroom::economy::test {
@@ -76,7 +77,7 @@ protected:
     }
     // The catalogue read again from the source folder, with the replaced templates' files.
     void ReplaceTemplates() {
-        std::ifstream file(lobby::test::SourceDirectory() / "assets" / "catalogue.json");
+        std::ifstream file(tests::SourceDirectory() / "assets" / "catalogue.json");
         std::stringstream text;
         text << file.rdbuf();
         auto document = nlohmann::ordered_json::parse(text.str());
@@ -86,7 +87,7 @@ protected:
                                 ? replaced->second.generic_string()
                                 : "assets/" + entry["file"].get<std::string>();
         }
-        ASSERT_TRUE(catalogue.LoadCatalogueText(document.dump(), lobby::test::SourceDirectory()));
+        ASSERT_TRUE(catalogue.LoadCatalogueText(document.dump(), tests::SourceDirectory()));
     }
     StorePanel& Panel() { return *Find(ui::ViewType::Panel, "StorePanel")->GetComponent<StorePanel>(); }
     // The tab whose toggle is on.

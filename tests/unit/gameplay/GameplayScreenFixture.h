@@ -9,55 +9,29 @@
 #include "app/Application.h"
 #include "app/ApplicationInstaller.h"
 #include "app/ApplicationSettingsInstaller.h"
-#include "app/ClientComponents.h"
 #include "app/scenes/SceneInstallers.h"
 #include "economy/EconomyComponents.h"
-#include "engine/assets/AssetCatalogue.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/RecordingAudioDevice.h"
-#include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/di/Context.h"
 #include "engine/input/InputSystem.h"
 #include "engine/process/ApplicationEvents.h"
-#include "engine/runtime/FrameLoop.h"
-#include "engine/scenegraph/World.h"
-#include "engine/scenemanager/Scene.h"
-#include "engine/settings/Settings.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/storage/DataDirectory.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/cards/CardPool.h"
 #include "gameplay/cards/ICardView.h"
 #include "gameplay/hand/HandController.h"
 #include "gameplay/popups/PopupWindows.h"
 #include "lobby/LocalizationController.h"
-#include "lobby/settings/DeckFaceSetting.h"
 #include "match/IGameplayModel.h"
-#include "match/InGameModel.h"
-#include "match/RoomService.h"
-#include "net/NetworkService.h"
 #include "net/bodies/AllowPlayBody.h"
 #include "net/bodies/GameEndBody.h"
 #include "net/bodies/ReconnectGameStateBody.h"
 #include "net/bodies/StartGameBody.h"
-#include "reporting/AnalyticsEventLogger.h"
-#include "session/ProfileModel.h"
-#include "session/SessionService.h"
-#include "session/SettingsModel.h"
 #include "shell/AssetManager.h"
-#include "shell/ISceneLoader.h"
 #include "shell/LoadingProgressView.h"
 #include "shell/SceneInitializer.h"
-#include "ui/ISoundManager.h"
 #include "ui/LayerContainer.h"
-#include "ui/WindowManager.h"
 
-#include "support/FakeHttpClient.h"
-#include "support/FakeWebSocketTransport.h"
-#include "support/MemoryKeyValueStore.h"
+#include "support/ScreenFixture.h"
 #include "support/TempFolder.h"
-#include "engine/storage/DataDirectory.h"
-#include "unit/lobby/LobbyScreensFixture.h"
-#include "unit/session/SessionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +44,6 @@ namespace gameplay_test {
 
 using namespace cardroom;
 using gameplay::ICardView;
-using lobby::test::RecordingSceneLoader;
-using lobby::test::RecordingSoundManager;
 
 // The player and the bots in the seats left, top and right, in the room ROOM.
 inline constexpr const char* ME = "u-42";
@@ -85,69 +57,24 @@ inline match::ValidCardData Entry(const std::string& card, std::vector<std::stri
     return match::ValidCardData(canSwap, card, std::move(targets));
 }
 
-class GameplayScreenFixture : public ::testing::Test {
+class GameplayScreenFixture : public tests::SignedInScreenFixture {
 protected:
-
-    GameplayScreenFixture() {
-        registry = app::ClientComponents(loop);
-        lobby::LocalizationController::ResetForTesting();
-    }
-
-    ~GameplayScreenFixture() override {
-        session::test::DrainAll(engine::MainThreadDispatcher::Main());
-        sceneContext.Dispose();
-        app.Dispose();
-        owned.reset();
-        sockets->RunPending();
-        session::test::DrainAll(engine::MainThreadDispatcher::Main());
-        lobby::LocalizationController::SetCatalogue(nullptr);
-        lobby::LocalizationController::ResetForTesting();
-    }
+    GameplayScreenFixture() : SignedInScreenFixture("Gameplay") {}
 
     // The application's side, then the gameplay scene: its assets load, the screen and the loading pop-up open.
     void Begin(session::LocalizationLanguage language = session::LocalizationLanguage::English) {
         engine::DataDirectory::Initialize(dataFolder.Path());
-        ASSERT_TRUE(catalogue.LoadCatalogueFile(lobby::test::SourceDirectory() / "assets" / "catalogue.json"));
-        lobby::LocalizationController::SetCatalogue(&catalogue);
-        lobby::LocalizationController::SetLocalizationLanguage(language);
-        ASSERT_TRUE(loop.RunUntil(
-            [language] {
-                return lobby::LocalizationController::Language() == language &&
-                       lobby::LocalizationController::HasTable();
-            },
-            engine::Seconds(5)));
-        for (const char* sprite : app::Application::BUILT_IN_SPRITES) {
-            resources.Load(sprite);
-        }
-        auto answer = engine::json::Parse<net::AuthenticateResponseBody>(
-            R"({"jwt":"eyJhbGciOi.jwt.of-u42","userId":"u-42","name":"Ada",)"
-            R"("playerCurrency":{"crystal":7,"gold":1000,"silver":100},"playerLevel":{"level":3,"xp":50,"edge":200},)"
-            R"("playerStatistics":{"wins":5,"loses":4,"outs":0,"draws":1,"winRate":0.5},)"
-            R"("settings":{"sound":true,"music":false,"vibartion":false,"messages":true,"language":"en"},)"
-            R"("isNewUser":false})");
-        ASSERT_TRUE(answer) << answer.error();
-        profile.Initialize(answer.value());
-        settingsModel.Initialize(answer.value().settings);
+        ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
+        ASSERT_NO_FATAL_FAILURE(WaitForLanguage(language));
+        LoadBuiltInSprites();
+        ASSERT_NO_FATAL_FAILURE(SignIn(3, 1000, 100));
 
         app.Bind<engine::World>().FromInstance(world);
         app.Bind<engine::FrameLoop>().FromInstance(loop);
-        app.Bind<engine::TimerScheduler>().FromInstance(loop.Timers());
-        app.Bind<engine::AssetCatalogue>().FromInstance(catalogue).As<platform::IAssetCatalogue>();
-        app.Bind<engine::Resources>().FromInstance(resources);
         app.Bind<engine::ApplicationEvents>().FromInstance(events);
         app.Bind<engine::ITextureLoader>().FromInstance(backend.Textures());
-        app.Bind<engine::Settings>().FromInstance(settings);
+        BindApplicationServices();
         app::ApplicationSettingsInstaller::Load(resources).InstallBindings(app, loop, true);
-        app.Bind<ui::ISoundManager>().FromInstance(sound);
-        app.Bind<net::NetworkService>().FromInstance(network);
-        app.Bind<session::ProfileModel>().FromInstance(profile).As<session::IProfileModel>();
-        app.Bind<session::SettingsModel>().FromInstance(settingsModel).As<session::ISettingsModel>();
-        app.Bind<session::SessionService>().FromInstance(session);
-        app.Bind<match::RoomService>().FromInstance(rooms);
-        app.Bind<match::InGameModel>().FromInstance(inGame);
-        app.Bind<RecordingSceneLoader>().FromInstance(sceneLoader).As<shell::ISceneLoader>();
-        app.Bind<reporting::AnalyticsEventLogger>().FromInstance(analytics).As<reporting::IAnalyticsEventLogger>();
-        app.Bind<lobby::DeckFaceSetting>().FromInstance(deckFaces);
         app.Bind<shell::AssetManager>().FromInstance(assets);
         economy::BindParticlesAnimator(app);
         app.Bind<shell::LoadingProgressView>().FromFactory([](engine::Context& context) {
@@ -164,17 +91,14 @@ protected:
         });
         app.Start();
 
-        Connect();
-        engine::Node* uiRoot = catalogue.InstantiateNow(app::Application::UI_ROOT, {});
-        ASSERT_NE(uiRoot, nullptr);
-        scene.AddRoot(*uiRoot);
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        ASSERT_NO_FATAL_FAILURE(AddUiRoot());
         // The scene's own root, as the scene manager makes it: the felt under the cards.
         engine::Node* felt = catalogue.InstantiateNow("Scenes/Gameplay", {});
         ASSERT_NE(felt, nullptr);
         scene.AddRoot(*felt);
         app::InstallGameplayScene(sceneContext, scene, resources);
-        sceneContext.Start();
-        windows = &sceneContext.Resolve<ui::IWindowManager>();
+        StartScene();
         ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Pool().Initialized().Value() &&
                                           Controller()->Hand() != nullptr; },
                              10.0))
@@ -182,13 +106,7 @@ protected:
         RunFor(1.0);
     }
 
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            sockets->RunPending();
-            AcknowledgeSubscriptions();
-            loop.RunFrames(1);
-        }
-    }
+    void BeforeFrame() override { AcknowledgeSubscriptions(); }
     // The server acknowledges every channel subscription the client asked for.
     void AcknowledgeSubscriptions() {
         auto connection = sockets->Last();
@@ -202,7 +120,6 @@ protected:
             }
         }
     }
-    void RunFor(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
     bool RunUntil(const std::function<bool()>& condition, double seconds) {
         for (int frames = static_cast<int>(seconds * 60.0); frames > 0; --frames) {
             if (condition()) {
@@ -220,13 +137,7 @@ protected:
     match::IGameplayModel& Model() { return sceneContext.Resolve<match::IGameplayModel>(); }
     gameplay::CardPool& Pool() { return dynamic_cast<gameplay::CardPool&>(sceneContext.Resolve<gameplay::ICardPool>()); }
     ICardView& Card(const std::string& code) { return Pool().GetCardWithCode(code); }
-    engine::Node* Find(ui::ViewType layer, const std::string& path) {
-        return sceneContext.Resolve<ui::LayerContainer>().GetLayer(layer).Transform().Find(path);
-    }
-    bool IsPopupShown(const std::string& name) {
-        engine::Node* node = Find(ui::ViewType::Popup, name);
-        return node != nullptr && node->ActiveInHierarchy();
-    }
+    bool IsPopupShown(const std::string& name) { return IsShown(ui::ViewType::Popup, name); }
     std::string OpenPopup() {
         ui::IViewController* popup = gameplay::OpenControllerOf(*windows, ui::ViewType::Popup);
         return popup == nullptr ? std::string() : std::string(typeid(*popup).name());
@@ -322,12 +233,9 @@ protected:
     // The bodies the client published with `eventName` on a server channel ("room_r-7_server", "user_u-42_server").
     std::vector<engine::json::Value> Publications(const std::string& channel, const std::string& eventName) {
         std::vector<engine::json::Value> out;
-        for (const auto& text : sockets->Last()->sent) {
-            auto frame = engine::json::Value::parse(text, nullptr, false);
-            if (frame.is_object() && frame.value("event", "") == "#publish" &&
-                frame["data"].value("channel", "") == channel &&
-                frame["data"]["data"].value("eventName", "") == eventName) {
-                out.push_back(frame["data"]["data"]);
+        for (const auto& body : SignedInScreenFixture::Publications(channel)) {
+            if (body.value("eventName", "") == eventName) {
+                out.push_back(body);
             }
         }
         return out;
@@ -368,10 +276,8 @@ protected:
         for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
             backend.Resize(width, height);
             RunFor(0.6);
-            const auto path = std::filesystem::path(dir) / (name + "_" + std::to_string(width) + "x" +
-                                                            std::to_string(height) + ".png");
-            std::filesystem::create_directories(path.parent_path());
-            EXPECT_TRUE(backend.SaveScreenshot(path.string())) << path;
+            SaveScreenshot(std::filesystem::path(dir) /
+                           (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
         }
         backend.Resize(1920, 1080);
         RunFor(0.6);
@@ -380,67 +286,18 @@ protected:
 private:
     std::size_t _acknowledged = 0;
 
+    // The realtime channel, then the server seats the player: the room service subscribes the room's channels.
     void Connect() {
-        network.ConnectWebsocket("eyJhbGciOiJIUzI1NiJ9.e30.sig");
-        RunFrames(1);
-        auto connection = sockets->Last();
-        ASSERT_NE(connection, nullptr);
-        connection->Open();
-        RunFrames(1);
-        connection->Receive(R"({"rid":1,"data":{"id":"s-1","pingTimeout":20000,"isAuthenticated":true}})");
-        connection->Receive(R"({"event":"#setAuthToken","data":{"token":"socket-token-1"}})");
-        connection->Receive(R"({"event":"listen"})");
-        RunFrames(2);
-        // The server seats the player: the room service subscribes the room's channels.
-        connection->Receive(std::string(R"({"event":"#publish","data":{"channel":"user_)") + ME +
-                            R"(_client","data":{"event":2,"roomId":")" + ROOM + R"(","roomType":"small"}}})");
+        ASSERT_NO_FATAL_FAILURE(ConnectRealtime());
+        sockets->Last()->Receive(std::string(R"({"event":"#publish","data":{"channel":"user_)") + ME +
+                                 R"(_client","data":{"event":2,"roomId":")" + ROOM + R"(","roomType":"small"}}})");
         RunFrames(3);
     }
 
 protected:
     ::TempFolder dataFolder;
-    engine::Settings settings;
-    engine::World world;
-    engine::HeadlessBackend backend{world, [] {
-                                        engine::HeadlessBackendOptions options;
-                                        options.width = 1920;
-                                        options.height = 1080;
-                                        options.maxWidth = 1920;
-                                        options.maxHeight = 1080;
-                                        return options;
-                                    }()};
-    engine::TweenManager tweens;
-    engine::TweenManager::Use useTweens{tweens};
-    engine::FrameLoop loop{backend, engine::MainThreadDispatcher::Main(), backend.Clock(), {}, &tweens};
-    engine::ComponentRegistry registry;
-    engine::AssetCatalogue catalogue{
-        {&backend.Textures(), std::make_shared<engine::RecordingAudioDevice>(), &registry, &world}};
-    engine::Resources resources{catalogue};
     shell::AssetManager assets{catalogue};
     engine::ApplicationEvents events;
-    std::shared_ptr<tests::FakeHttpClient> http = std::make_shared<tests::FakeHttpClient>();
-    std::shared_ptr<tests::FakeWebSocketTransport> sockets = std::make_shared<tests::FakeWebSocketTransport>();
-    session::ProfileModel profile;
-    session::SettingsModel settingsModel;
-    std::optional<net::NetworkService> owned{
-        std::in_place,
-        net::NetworkServiceOptions{"127.0.0.1:8443",
-                                   http,
-                                   {sockets, nullptr, &engine::MainThreadDispatcher::Main(), {}, nullptr},
-                                   [this] { return profile.UserId(); }}};
-    net::NetworkService& network = *owned;
-    session::SessionService session{network, profile, settingsModel, settings, nullptr, nullptr};
-    match::RoomService rooms{network, [this] { return profile.UserId(); }};
-    match::InGameModel inGame;
-    RecordingSoundManager sound;
-    RecordingSceneLoader sceneLoader;
-    reporting::AnalyticsEventLogger analytics{[this] { return profile.UserId(); }};
-    std::shared_ptr<tests::MemoryKeyValueStore> clientStore = std::make_shared<tests::MemoryKeyValueStore>();
-    lobby::DeckFaceSetting deckFaces{clientStore};
-    engine::Context app{"application"};
-    engine::Context sceneContext{"Gameplay", &app};
-    engine::Scene scene{world, "Gameplay", 1};
-    ui::IWindowManager* windows = nullptr;
 };
 
 } // namespace gameplay_test

@@ -79,13 +79,13 @@ TEST_F(HudAndPopups, WithoutALobbyTheHudKeepsHomeOffAndStillOpensTheProfile) {
     Tap(ViewType::Hud, "Hud/Bar/Profile");
     RunFor(1.0);
     EXPECT_TRUE(IsShown(ViewType::Popup, "ProfilePopup"));
-    EXPECT_EQ(sound.played.front(), "buttonTap");
+    EXPECT_EQ(sound.calls.front(), "PlayButtonTapSound");
 }
 
 TEST_F(HudAndPopups, TheSettingsOpenAsTheModelSaysAndEachFlipPlaysThenSendsThenChangesTheModel) {
     Begin();
     Open<SettingsController>();
-    EXPECT_TRUE(sound.played.empty() || sound.played == std::vector<std::string>{"popupShow"})
+    EXPECT_TRUE(sound.calls.empty() || sound.calls == std::vector<std::string>{"PlayShowPopup"})
         << "opening is silent";
     EXPECT_TRUE(Requests("updateSettings").empty());
     EXPECT_TRUE(Settings().SoundEffects().IsOn());
@@ -103,16 +103,16 @@ TEST_F(HudAndPopups, TheSettingsOpenAsTheModelSaysAndEachFlipPlaysThenSendsThenC
           Case{"Messages", "messages", settingsModel.Messages()}}) {
         SCOPED_TRACE(c.setting);
         const bool was = c.value.Value();
-        sound.played.clear();
+        sound.calls.clear();
         const auto before = Requests("updateSettings").size();
         bool modelChangedAfterSound = false;
         auto watch = c.value.Subscribe([&](bool now) {
             if (now != was) {
-                modelChangedAfterSound = !sound.played.empty();
+                modelChangedAfterSound = !sound.calls.empty();
             }
         });
         Tap(ViewType::Popup, std::string("SettingsPopup/Panel/") + c.row + "/Switch");
-        EXPECT_EQ(sound.played, (std::vector<std::string>{was ? "settingsOff" : "settingsOn"}));
+        EXPECT_EQ(sound.calls, (std::vector<std::string>{was ? "PlaySettingsOffSound" : "PlaySettingsOnSound"}));
         const auto requests = Requests("updateSettings");
         ASSERT_EQ(requests.size(), before + 1);
         EXPECT_EQ(requests.back().dump(), std::string(R"({"userId":"u-42","setting":")") + c.setting +

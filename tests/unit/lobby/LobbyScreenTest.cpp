@@ -190,7 +190,7 @@ TEST_F(LobbyScreen_, AnAllowedTableCountsTheStakeDownOnTheHudAndOnlyThenLoadsThe
     EXPECT_EQ(Find(ViewType::Hud, "Hud/Bar/Gold/Amount")->GetComponent<engine::Text>()->GetText(), "750");
     EXPECT_EQ(sceneLoader.loaded, (std::vector<std::string>{"Gameplay"}));
     EXPECT_TRUE(allowPlayEmptiedAtLoad);
-    EXPECT_EQ(sound.played.back(), "stopMusic");
+    EXPECT_EQ(sound.calls.back(), "StopMusicSource");
 }
 
 TEST_F(LobbyScreen_, ARefusalFreesTheSizesAndLackOfGoldOpensItsPopUp) {

@@ -5,6 +5,7 @@
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "session/SignInDataMapper.h"
 
+#include "support/MainThreadDrain.h"
 #include "support/TempFolder.h"
 
 #include <memory>
@@ -63,10 +64,6 @@ public:
     int decodes = 0;
 };
 
-// Runs what providers and observers posted until nothing is left.
-inline void DrainAll(engine::MainThreadDispatcher& dispatcher) {
-    for (int i = 0; i < 100 && dispatcher.Drain() > 0; ++i) {
-    }
-}
+using tests::DrainAll;
 
 } // namespace cardroom::session::test
