@@ -12,7 +12,7 @@
 #include "ui/LayerContainer.h"
 #include "ui/ViewType.h"
 
-#include "support/TempFolder.h"
+#include "support/AppClientRun.h"
 #include "support/match/AppMatchClient.h"
 #include "support/match/MatchServer.h"
 
@@ -30,9 +30,8 @@ using ui::ViewType;
 
 // The pop-ups the server triggers, met in the lobby of the whole client against the local server, by taps
 // where the items are drawn. Triggers go through the debug-secret endpoint ("customDataSet").
-class ServerPopupsInTheLobby : public ::testing::Test {
+class ServerPopupsInTheLobby : public tests::AgainstTheLocalServer {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
     void TearDown() override { client.reset(); }
 
     // A client on the test's data directory: the first signs in through the language and login screens, the
@@ -126,8 +125,6 @@ protected:
         return client->Application().ApplicationContext().Resolve<session::IProfileModel>();
     }
 
-    tests::MatchServer server;
-    TempFolder data;
     std::unique_ptr<tests::AppMatchClient> client;
 };
 

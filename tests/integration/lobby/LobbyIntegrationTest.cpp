@@ -1,13 +1,7 @@
 #include "app/Application.h"
-#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
-#include "engine/runtime/FrameLoop.h"
-#include "engine/scenegraph/World.h"
-#include "engine/scenemanager/SceneManager.h"
-#include "engine/settings/Settings.h"
-#include "engine/storage/DataDirectory.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/di/Context.h"
 #include "lobby/LocalizationController.h"
 #include "lobby/hud/HudView.h"
 #include "lobby/screen/LobbyScreen.h"
@@ -18,114 +12,25 @@
 #include "shell/SceneType.h"
 #include "ui/LayerContainer.h"
 
-#include "support/match/MatchServer.h"
-#include "support/TempFolder.h"
+#include "support/AppClientRun.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace cardroom::lobby {
 namespace {
 
 using ui::ViewType;
 
-std::filesystem::path Assets() {
-    const char* dir = std::getenv("CARDROOM_SOURCE_DIR");
-    return std::filesystem::path(dir != nullptr ? dir : CARDROOM_SOURCE_DIR) / "assets";
-}
+class LobbyAgainstTheLocalServer : public tests::AgainstTheLocalServer {};
 
-// One run of the whole client on the headless backend against the local server; frames run on the virtual
-// clock while the network works in real time, so waits are bounded in real time.
-class ClientRun {
+// The lobby's editor player.
+class ClientRun : public tests::AppClientRun {
 public:
-    ClientRun(const tests::MatchServer& server, const std::filesystem::path& dataDirectory) {
-        engine::DataDirectory::Initialize(dataDirectory);
-        app::ApplicationOptions options;
-        options.assetsDirectory = Assets();
-        options.isDebugBuild = true;
-        options.settings = engine::SettingsLoader::Defaults(dataDirectory);
-        options.settings.server.host = "127.0.0.1";
-        options.settings.server.port = server.Port();
-        options.settings.server.caFile = server.CaFile().string();
-        options.settings.server.debugSecret = tests::MatchServer::DebugSecret;
-        options.settings.editorDevelopmentToken = "EAAlobbyintegrationtoken";
-        application = std::make_unique<app::Application>(world, backend.Textures(), loop, std::move(options));
-    }
-    ~ClientRun() {
-        application.reset();
-        LocalizationController::ResetForTesting();
-    }
-
-    bool RunUntil(const std::function<bool()>& condition,
-                  std::chrono::seconds timeout = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            loop.RunFrame();
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    std::string ActiveScene() { return application->Scenes().ActiveSceneName(); }
-    // A node of a view shown on a layer of the scene of that name.
-    engine::Node* Shown(const std::string& scene, ViewType layer, const std::string& path) {
-        engine::Context* context = application->SceneContext(scene);
-        if (context == nullptr) {
-            return nullptr;
-        }
-        engine::Node* node = context->Resolve<ui::LayerContainer>().GetLayer(layer).Transform().Find(path);
-        return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
-    }
-    engine::Node* Lobby(ViewType layer, const std::string& path) {
-        return Shown(shell::SceneNames::LOBBY, layer, path);
-    }
-    // A tap where the node is drawn; false when it is not shown.
-    bool Tap(engine::Node* node) {
-        if (node == nullptr || !backend.InjectTapOn(*node)) {
-            return false;
-        }
-        RunFor(0.1);
-        return true;
-    }
-    bool TapLoading(const std::string& screen, const std::string& button) {
-        engine::Node* node = Shown(shell::SceneNames::LOADING, ViewType::Screen, screen);
-        return Tap(node != nullptr ? node->Find(button) : nullptr);
-    }
-    bool InLobby() {
-        return Lobby(ViewType::Screen, "LobbyScreen") != nullptr && Lobby(ViewType::Hud, "Hud") != nullptr;
-    }
-    std::string HudGold() {
-        engine::Node* gold = Lobby(ViewType::Hud, "Hud/Bar/Gold/Amount");
-        return gold != nullptr ? gold->GetComponent<engine::Text>()->GetText() : "";
-    }
-    engine::Context& App() { return application->ApplicationContext(); }
-
-    engine::TweenManager tweens;
-    engine::TweenManager::Use useTweens{tweens};
-    engine::World world;
-    engine::HeadlessBackend backend{world};
-    engine::FrameLoop loop{backend, engine::MainThreadDispatcher::Main(), backend.Clock(), {}, &tweens};
-    std::unique_ptr<app::Application> application;
-};
-
-class LobbyAgainstTheLocalServer : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
-
-    tests::MatchServer server;
-    TempFolder data;
+    ClientRun(const tests::MatchServer& server, const std::filesystem::path& dataDirectory)
+        : AppClientRun(server, dataDirectory, "EAAlobbyintegrationtoken") {}
 };
 
 TEST_F(LobbyAgainstTheLocalServer, ThePlayerChoosesATableByTapsAndHisSettingsAndLanguageOutliveARestart) {
