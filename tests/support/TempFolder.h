@@ -10,8 +10,11 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "cardroom-test-") {
         std::random_device seed;
-        _path = std::filesystem::temp_directory_path() / (prefix + std::to_string(seed()));
-        std::filesystem::create_directories(_path);
+        const auto root = std::filesystem::temp_directory_path();
+        // A name another test program took already is drawn again.
+        do {
+            _path = root / (prefix + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(_path));
     }
     ~TempFolder() {
         std::error_code ec;
