@@ -1,9 +1,5 @@
-#include "support/match/AppMatchClient.h"
-#include "support/match/MatchDriver.h"
-#include "support/match/MatchServer.h"
-
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "support/TempFolder.h"
+#include "support/MatchDriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,41 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) {
-        out += "  " + line + "\n";
-    }
-    return out;
-}
-
-class GameplayIntegration : public ::testing::Test {
+// The gameplay screen of the whole client against the real server, played by taps through the match driver.
+class GameplayIntegration : public MatchDriverFixture {
 protected:
-    explicit GameplayIntegration(MatchServerOptions options = {}) : server(options) {}
-
-    void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
-
-    void TearDown() override {
-        if (driver && HasFailure()) {
-            ADD_FAILURE() << "driver violations:\n" << Lines(driver->Violations());
-        }
-        driver.reset();
-        client.reset();
-    }
-
-    void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7,
-                     const std::string& language = "English") {
-        AppMatchClientOptions options;
-        options.port = server.Port();
-        options.caFile = server.CaFile();
-        options.dataDirectory = data / identity;
-        options.identity = identity;
-        options.debugSecret = MatchServer::DebugSecret;
-        options.language = language;
-        client = std::make_unique<AppMatchClient>(options);
-        driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
-        ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
-    }
+    using MatchDriverFixture::MatchDriverFixture;
 
     // Screenshots for looking at, when CARDROOM_SCREENSHOTS names a folder.
     void Shot(const std::string& name) {
@@ -59,11 +24,6 @@ protected:
             client->Backend().SaveScreenshot(std::string(dir) + "/" + name + ".png");
         }
     }
-
-    MatchServer server;
-    ::TempFolder data;
-    std::unique_ptr<AppMatchClient> client;
-    std::unique_ptr<MatchDriver> driver;
 };
 
 TEST_F(GameplayIntegration, AWholeMatchByTapsToTheReplayOfferThenAReplayThenLeavingToTheLobby) {

@@ -3,12 +3,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/scenegraph/World.h"
 #include "lobby/LocalizationController.h"
-#include "support/match/AppMatchClient.h"
-#include "support/match/MatchDriver.h"
-#include "support/match/MatchServer.h"
-
 #include "match/RoomService.h"
-#include "support/TempFolder.h"
+#include "support/MatchDriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,59 +18,16 @@ namespace {
 using namespace std::chrono_literals;
 using match::PlayedCardType;
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) {
-        out += "  " + line + "\n";
-    }
-    return out;
-}
-
 // One player against three bots at a small table of the real server, played by the match driver.
-class MatchIntegration : public ::testing::Test {
+class MatchIntegration : public MatchDriverFixture {
 protected:
-    explicit MatchIntegration(MatchServerOptions options = {}) : server(options) {}
-
-    void SetUp() override { ASSERT_TRUE(server.Start()) << server.Log(); }
-
-    void TearDown() override {
-        if (driver && HasFailure()) {
-            ADD_FAILURE() << "driver violations:\n" << Lines(driver->Violations());
-        }
-        driver.reset();
-        client.reset();
-    }
-
-    // The client of `identity` keeps its data (the stored sign-in) from one start to the next.
-    std::unique_ptr<AppMatchClient> MakeClient(const std::string& identity) {
-        AppMatchClientOptions options;
-        options.port = server.Port();
-        options.caFile = server.CaFile();
-        options.dataDirectory = data / identity;
-        options.identity = identity;
-        options.debugSecret = MatchServer::DebugSecret;
-        return std::make_unique<AppMatchClient>(options);
-    }
-
-    // A new client process for `identity`: the application, the driver, the sign-in and the welcome answer.
-    void StartClient(const std::string& identity = "player-1", std::uint64_t seed = 7) {
-        driver.reset();
-        client.reset();
-        client = MakeClient(identity);
-        driver = std::make_unique<MatchDriver>(*client, MatchDriverOptions{"small", seed, 0});
-        ASSERT_TRUE(driver->Start()) << Lines(driver->Violations()) << server.Log();
-    }
+    using MatchDriverFixture::MatchDriverFixture;
 
     // Plays on until `count` PlayedCard messages of the current game have been checked.
     void PlayUntilMoves(int count) {
         ASSERT_TRUE(driver->RunUntil([&] { return driver->CurrentGame().playedCards >= count; }, 15s))
             << Lines(driver->Violations());
     }
-
-    MatchServer server;
-    ::TempFolder data;
-    std::unique_ptr<AppMatchClient> client;
-    std::unique_ptr<MatchDriver> driver;
 };
 
 TEST_F(MatchIntegration, AWholeGameFromTheRoomRequestToTheGameEndKeepsTheModelEqualToTheServer) {
