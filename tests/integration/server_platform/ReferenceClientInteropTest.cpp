@@ -1,13 +1,7 @@
 #include "support/server/ServerProcess.h"
 #include "support/server/TlsTestClient.h"
 #include "interop/PeerProcess.h"
-#include "server/net/EventLoop.h"
-#include "server/net/HttpRouter.h"
-#include "server/net/RealtimeHub.h"
-#include "server/net/TlsServer.h"
-#include "support/TempFolder.h"
-#include "server/security/JwtIssuer.h"
-#include "server/security/LocalCertificates.h"
+#include "support/server/InProcessServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +40,9 @@ std::vector<std::string> RunReferenceClient(std::vector<std::string> arguments) 
 // Our TLS server and broker in this process, on their own thread, behind a tiny game: the welcome is answered
 // with event 14, "findRoom" seats the user in room "r1" and answers event 2, the room greeting is answered on
 // the room channel with event 9.
-class ReferenceClientInteropTest : public ::testing::Test {
+class ReferenceClientInteropTest : public InProcessServerFixture {
 protected:
     void SetUp() override {
-        const auto certificates = security::EnsureLocalCertificates(_dir);
-        caFile = certificates.caCertificate;
         hub.SetGameEvents({
             .onUserConnected = {},
             .onUserDisconnected = {},
@@ -70,57 +62,18 @@ protected:
                                const std::string& room) { return room == "r1" && seated.contains(user); },
         });
         net::TlsServerOptions options;
-        options.port = 0;
-        options.certificateChainFile = certificates.serverChain;
-        options.privateKeyFile = certificates.serverKey;
         options.pingInterval = 300ms;
         options.pingTimeout = 1500ms;
-        server = std::make_unique<net::TlsServer>(loop, options, router, hub, jwt);
-        server->Start();
-        _thread = std::thread([this] { loop.Run(); });
-    }
-
-    void TearDown() override {
-        loop.Post([this] {
-            server->Stop();
-            // Let the close frames leave before the loop ends.
-            _stopTimer = loop.Schedule(200ms, [this] { loop.Stop(); });
-        });
-        _thread.join();
-        server.reset();
+        StartServer(options);
     }
 
     // Runs the reference client; its report lines up to "DONE" or "FAIL ...".
     std::vector<std::string> RunClient(const std::string& user, const std::string& token) {
-        const std::filesystem::path dir = CARDROOM_INTEROP_SERVER_DIR;
-        EXPECT_TRUE(std::filesystem::exists(dir / "node_modules" / "socketcluster-client"))
-            << "npm ci in tests/interop_server first (./run does it)";
-        PeerProcess client(dir.string(),
-                           {"node", "client.js", "--port", std::to_string(server->Port()), "--ca",
-                            caFile.string(), "--token", token, "--user", user, "--other", "u2"});
-        std::vector<std::string> lines;
-        while (auto line = client.NextLine(20s)) {
-            lines.push_back(*line);
-            if (*line == "DONE" || line->starts_with("FAIL")) {
-                break;
-            }
-        }
-        return lines;
+        return RunReferenceClient({"client.js", "--port", std::to_string(server->Port()), "--ca", caFile.string(),
+                                   "--token", token, "--user", user, "--other", "u2"});
     }
 
-    security::JwtIssuer jwt{std::string(64, 's')};
-    net::EventLoop loop;
-    net::HttpRouter router{jwt, std::string(32, 'd')};
-    net::RealtimeHub hub;
-    std::unique_ptr<net::TlsServer> server;
-    std::filesystem::path caFile;
     std::set<std::string> seated; // touched on the server's thread only
-
-private:
-    TempFolder _folder{"cardroom-interop-server-"};
-    std::filesystem::path _dir = _folder.Path();
-    std::thread _thread;
-    net::TimerHandle _stopTimer;
 };
 
 TEST_F(ReferenceClientInteropTest, TheReferenceClientConnectsSubscribesAndReceivesPublications) {

@@ -1,12 +1,6 @@
 #include "support/server/TlsTestClient.h"
 #include "engine/log/Log.h"
-#include "server/net/EventLoop.h"
-#include "server/net/HttpRouter.h"
-#include "server/net/RealtimeHub.h"
-#include "server/net/TlsServer.h"
-#include "server/security/JwtIssuer.h"
-#include "support/TempFolder.h"
-#include "server/security/LocalCertificates.h"
+#include "support/server/InProcessServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +21,15 @@ constexpr std::size_t kOutboxBytes = 256 * 1024;
 
 // Our TLS server in this process with a small outbox, so that a socket that is not read overflows it soon
 // after the kernel's buffers are full.
-class SocketOutboxTest : public ::testing::Test {
+class SocketOutboxTest : public InProcessServerFixture {
 protected:
     void SetUp() override {
-        const auto certificates = security::EnsureLocalCertificates(_dir);
-        _caFile = certificates.caCertificate;
         net::TlsServerOptions options;
-        options.port = 0;
-        options.certificateChainFile = certificates.serverChain;
-        options.privateKeyFile = certificates.serverKey;
         options.maxOutboxBytes = kOutboxBytes;
         options.handshakeTimeout = 1s;
         options.pingInterval = 60s; // no pings: the sockets see only what the test sends
         options.pingTimeout = 120s;
-        server = std::make_unique<net::TlsServer>(loop, options, router, hub, jwt);
-        server->Start();
-        _thread = std::thread([this] { loop.Run(); });
-    }
-
-    void TearDown() override {
-        loop.Post([this] {
-            server->Stop();
-            _stopTimer = loop.Schedule(200ms, [this] { loop.Stop(); });
-        });
-        _thread.join();
-        server.reset();
+        StartServer(options);
     }
 
     // Runs `task` on the server's thread and waits for its result.
@@ -64,7 +42,7 @@ protected:
 
     // A socket of `user`, handshaken and subscribed to its user channel.
     std::unique_ptr<TestSocket> OpenSubscribedSocket(const std::string& user) {
-        auto socket = std::make_unique<TestSocket>(TlsPeer{server->Port(), _caFile});
+        auto socket = std::make_unique<TestSocket>(TlsPeer{server->Port(), caFile});
         EXPECT_EQ(socket->Connect("/socket/socketcluster/?token=" + jwt.Sign(user, 1h)), 101);
         socket->Handshake();
         socket->SendFrame(
@@ -75,19 +53,6 @@ protected:
         EXPECT_TRUE(ack && !ack->contains("error")) << user;
         return socket;
     }
-
-    security::JwtIssuer jwt{std::string(64, 's')};
-    net::EventLoop loop;
-    net::HttpRouter router{jwt, std::string(32, 'd')};
-    net::RealtimeHub hub;
-    std::unique_ptr<net::TlsServer> server;
-
-private:
-    TempFolder _folder{"cardroom-outbox-"};
-    std::filesystem::path _dir = _folder.Path();
-    std::filesystem::path _caFile;
-    std::thread _thread;
-    net::TimerHandle _stopTimer;
 };
 
 TEST_F(SocketOutboxTest, ASocketThatIsNotReadIsClosedOnceItsOutboxIsFullAndTheOthersStayServed) {
