@@ -10,6 +10,7 @@
 #include "lobby/LocalizedText.h"
 #include "lobby/SoundManager.h"
 #include "session/ui/SessionComponents.h"
+#include "ui/FrameLoopBehaviour.h"
 #include "ui/UiComponents.h"
 
 namespace cardroom::app {
@@ -20,13 +21,13 @@ engine::ComponentRegistry ClientComponents(engine::FrameLoop& frameLoop) {
     ui::RegisterUiComponents(registry, frameLoop);
     lobby::RegisterLocalizationComponents(registry);
     ui::RegisterBehaviour<shell::LoadingProgressView>(registry, "LoadingProgressView");
-    ui::RegisterBehaviour<shell::LogoAnimation>(registry, "LogoAnimation");
+    ui::RegisterBehaviourWithFrameLoop<shell::LogoAnimation>(registry, "LogoAnimation", frameLoop);
     ui::RegisterBehaviour<lobby::SoundManager>(registry, "SoundManager");
     session::RegisterSessionComponents(registry);
     gameplay::RegisterCardComponents(registry);
     lobby::RegisterLobbyComponents(registry);
     gameplay::RegisterGameplayComponents(registry);
-    economy::RegisterEconomyComponents(registry);
+    economy::RegisterEconomyComponents(registry, frameLoop);
     return registry;
 }
 

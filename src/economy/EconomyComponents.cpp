@@ -50,17 +50,18 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "match/InGameModel.h"
 #include "session/IProfileModel.h"
+#include "ui/FrameLoopBehaviour.h"
 
 namespace cardroom::economy {
 
-void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+void RegisterEconomyComponents(engine::ComponentRegistry& registry, engine::FrameLoop& frameLoop) {
     ui::RegisterView<NotEnoughGoldsPopup>(registry, "NotEnoughGoldsPopup");
     ui::RegisterView<NotEnoughSilversPopup>(registry, "NotEnoughSilversPopup");
     ui::RegisterView<NotEnoughCrystalsPopup>(registry, "NotEnoughCrystalsPopup");
     ui::RegisterView<StorePanel>(registry, "StorePanel");
     ui::RegisterView<RewardPopup>(registry, "RewardPopup");
     ui::RegisterBehaviour<RewardPopupAnimator>(registry, "RewardPopupAnimator");
-    ui::RegisterBehaviour<ChestAnimation>(registry, "ChestAnimation");
+    ui::RegisterBehaviourWithFrameLoop<ChestAnimation>(registry, "ChestAnimation", frameLoop);
     ui::RegisterBehaviour<ParticlesAnimatorLayout>(registry, "ParticlesAnimatorLayout");
     ui::RegisterBehaviour<StorePanelAnimator>(registry, "StorePanelAnimator");
     ui::RegisterBehaviour<StoreTab>(registry, "StoreTab");
@@ -72,7 +73,7 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     ui::RegisterBehaviour<HouseAdvert>(registry, "HouseAdvert");
     ui::RegisterBehaviour<LevelupPopupAnimator>(registry, "LevelupPopupAnimator");
     ui::RegisterView<LevelupPopup>(registry, "LevelupPopup");
-    ui::RegisterBehaviour<RateUsPopupAnimator>(registry, "RateUsPopupAnimator");
+    ui::RegisterBehaviourWithFrameLoop<RateUsPopupAnimator>(registry, "RateUsPopupAnimator", frameLoop);
     ui::RegisterBehaviour<RateUsStarButton>(registry, "RateUsStarButton");
     ui::RegisterView<RateUsPopup>(registry, "RateUsPopup");
     ui::RegisterView<WheelScreen>(registry, "WheelScreen");

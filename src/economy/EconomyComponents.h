@@ -3,12 +3,14 @@
 namespace cardroom::engine {
 class ComponentRegistry;
 class Context;
+class FrameLoop;
 } // namespace cardroom::engine
 
 namespace cardroom::economy {
 
-// The economy's view components, for the game's component registry.
-void RegisterEconomyComponents(engine::ComponentRegistry& registry);
+// The economy's view components, for the game's component registry. `frameLoop` is the application's (it
+// times the reward chest and runs the rate-us pop-up's fades); it must outlive the registry's instances.
+void RegisterEconomyComponents(engine::ComponentRegistry& registry, engine::FrameLoop& frameLoop);
 // Application-wide: the player's local time, the store model, the wheel model and the store service.
 void InstallEconomyBindings(engine::Context& application);
 // Application-wide, on first use (in a scene that has loaded the HUD's pictures): the currency particles

@@ -1,6 +1,7 @@
 #include "shell/LogoAnimation.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/runtime/FrameLoop.h"
@@ -34,16 +35,21 @@ void LogoAnimation::Configure(engine::ComponentBuildContext& context) {
     });
 }
 
-void LogoAnimation::SetFrameLoop(engine::FrameLoop* loop) {
-    _loop = loop;
-    _follow = engine::Subscription();
-    _skeleton = std::make_unique<engine::SkeletalAnimation>(engine::SkeletonData{}, loop);
-    _skeleton->AddAnimation(STATIC_ANIMATION, 0.0f);
-    _skeleton->AddAnimation(PLAY_ANIMATION, _playSeconds);
+engine::SkeletalAnimation& LogoAnimation::CreatedSkeleton() const {
+    if (_skeleton == nullptr) {
+        throw std::logic_error("The LogoAnimation is used before it is created.");
+    }
+    return *_skeleton;
 }
 
 void LogoAnimation::OnCreated() {
-    SetFrameLoop(engine::FrameLoop::CurrentOrNull());
+    if (_loop == nullptr) {
+        throw std::logic_error("A LogoAnimation has no frame loop to time it: register it with the "
+                               "application's frame loop (app::ClientComponents(loop)).");
+    }
+    _skeleton = std::make_unique<engine::SkeletalAnimation>(engine::SkeletonData{}, _loop);
+    _skeleton->AddAnimation(STATIC_ANIMATION, 0.0f);
+    _skeleton->AddAnimation(PLAY_ANIMATION, _playSeconds);
     for (engine::Node* card : _cardNodes) {
         // Euler angles come back in 0..360: a card tilted to the right reads 336, not -24.
         float angle = std::fmod(card->LocalEulerAngles().z, 360.0f);
@@ -70,9 +76,9 @@ void LogoAnimation::ApplyPose(float playTime) {
 }
 
 void LogoAnimation::SetAnimation(const std::string& name) {
-    _skeleton->SetAnimation(0, name, false);
+    CreatedSkeleton().SetAnimation(0, name, false);
     ApplyPose(0.0f);
-    if (name == PLAY_ANIMATION && _loop != nullptr) {
+    if (name == PLAY_ANIMATION) {
         _follow = _loop->OnUpdate([this](float) { Follow(); });
     } else {
         _follow = engine::Subscription();

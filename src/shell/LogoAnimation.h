@@ -26,15 +26,16 @@ public:
 
     // Starts the named animation on track 0 without looping; the pose follows it frame by frame.
     void SetAnimation(const std::string& name);
-    float GetDuration(const std::string& name) const { return _skeleton->GetDuration(name); }
-    const engine::SkeletalAnimation& Skeleton() const { return *_skeleton; }
+    float GetDuration(const std::string& name) const { return Skeleton().GetDuration(name); }
+    const engine::SkeletalAnimation& Skeleton() const { return CreatedSkeleton(); }
 
     // The pose at `time` seconds into "play" (0 is the static pose).
     void ApplyPose(float playTime);
 
     void Configure(engine::ComponentBuildContext& context) override;
-    // In code: the frame loop that times the animation (the current one by default).
-    void SetFrameLoop(engine::FrameLoop* loop);
+    // The frame loop that times the animation (set by its registration, before Configure); the logo
+    // throws when it is created without one.
+    void SetFrameLoop(engine::FrameLoop& loop) { _loop = &loop; }
 
 protected:
     void OnCreated() override;
@@ -46,6 +47,8 @@ private:
         float restX;
     };
     void Follow();
+    // The skeleton; throws before the logo is created.
+    engine::SkeletalAnimation& CreatedSkeleton() const;
 
     engine::FrameLoop* _loop = nullptr;
 
@@ -53,7 +56,8 @@ private:
     std::vector<engine::Node*> _cardNodes;
     engine::Node* _title = nullptr;
     std::vector<Part> _parts;
-    std::unique_ptr<engine::SkeletalAnimation> _skeleton = std::make_unique<engine::SkeletalAnimation>();
+    // Made when the logo is created, timed by _loop.
+    std::unique_ptr<engine::SkeletalAnimation> _skeleton;
     engine::Subscription _follow;
 };
 

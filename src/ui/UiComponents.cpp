@@ -2,6 +2,7 @@
 
 #include "ui/BaseView.h"
 #include "ui/BlurCanvas.h"
+#include "ui/FrameLoopBehaviour.h"
 #include "ui/Layer.h"
 #include "ui/LayerContainer.h"
 #include "ui/UiCamera.h"
@@ -14,22 +15,6 @@
 
 namespace cardroom::ui {
 
-namespace {
-
-// RegisterBehaviour for a component that takes the frame loop before it is configured.
-template <class T>
-void RegisterWithFrameLoop(engine::ComponentRegistry& registry, std::string typeName,
-                           engine::FrameLoop& loop) {
-    registry.Register(std::move(typeName), [&loop](engine::ComponentBuildContext& context) {
-        T& component = context.GetNode().AddComponent<T>();
-        component.SetFrameLoop(loop);
-        component.Configure(context);
-        context.Later([&component](engine::ComponentBuildContext&) { component.Create(); });
-    });
-}
-
-} // namespace
-
 void RegisterUiComponents(engine::ComponentRegistry& registry, engine::FrameLoop& frameLoop) {
     RegisterView<BaseView<>>(registry, "View");
     RegisterBehaviour<Layer>(registry, "Layer");
@@ -40,8 +25,8 @@ void RegisterUiComponents(engine::ComponentRegistry& registry, engine::FrameLoop
     RegisterBehaviour<CanvasGroupContainer>(registry, "CanvasGroupContainer");
     RegisterBehaviour<BaseTab>(registry, "Tab");
     RegisterBehaviour<ProgressImage>(registry, "ProgressImage");
-    RegisterWithFrameLoop<FullScreenSprite>(registry, "FullScreenSprite", frameLoop);
-    RegisterWithFrameLoop<FullScreenTexture>(registry, "FullScreenTexture", frameLoop);
+    RegisterBehaviourWithFrameLoop<FullScreenSprite>(registry, "FullScreenSprite", frameLoop);
+    RegisterBehaviourWithFrameLoop<FullScreenTexture>(registry, "FullScreenTexture", frameLoop);
 }
 
 } // namespace cardroom::ui

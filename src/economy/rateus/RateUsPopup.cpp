@@ -1,7 +1,9 @@
 #include "economy/rateus/RateUsPopup.h"
 
+#include <stdexcept>
+
 #include "engine/canvas/Button.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/runtime/FrameLoop.h"
 #include "ui/animation/EntryValues.h"
 
 namespace cardroom::economy {
@@ -10,12 +12,21 @@ void RateUsPopupAnimator::Configure(engine::ComponentBuildContext& context) {
     _fadeEntry = ui::CanvasGroupFadeEntry::Read(ui::EntryValues(context, "fadeEntry"));
 }
 
+void RateUsPopupAnimator::OnCreated() {
+    if (_loop == nullptr) {
+        throw std::logic_error("A RateUsPopupAnimator has no frame loop to run its fades: register the "
+                               "economy's components with the application's frame loop "
+                               "(economy::RegisterEconomyComponents(registry, loop)).");
+    }
+    ui::BaseViewAnimator::OnCreated();
+}
+
 void RateUsPopupAnimator::Show(ui::ViewCallback callback) {
-    PlayAnimation(_fadeEntry.GetShowTween(engine::TweenManager::Current()), std::move(callback));
+    PlayAnimation(_fadeEntry.GetShowTween(_loop->Tweens()), std::move(callback));
 }
 
 void RateUsPopupAnimator::Hide(ui::ViewCallback callback) {
-    PlayAnimation(_fadeEntry.GetHideTween(engine::TweenManager::Current()), std::move(callback));
+    PlayAnimation(_fadeEntry.GetHideTween(_loop->Tweens()), std::move(callback));
 }
 
 void RateUsPopup::ConfigureView(engine::ComponentBuildContext& context) {

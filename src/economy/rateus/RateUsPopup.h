@@ -10,19 +10,26 @@
 
 namespace cardroom::engine {
 class Button;
-}
+class FrameLoop;
+} // namespace cardroom::engine
 
 namespace cardroom::economy {
 
 // The rate-us pop-up fades in and out: "fadeEntry" is a canvas-group fade entry (its target defaults to the
-// animator's node, which holds the canvas group).
+// animator's node, which holds the canvas group). The fades run in the frame loop's tweens.
 class RateUsPopupAnimator : public ui::BaseViewAnimator {
 public:
     void Show(ui::ViewCallback callback) override;
     void Hide(ui::ViewCallback callback) override;
     void Configure(engine::ComponentBuildContext& context) override;
+    // Set by its registration, before Configure; the animator throws when it is created without one.
+    void SetFrameLoop(engine::FrameLoop& loop) { _loop = &loop; }
+
+protected:
+    void OnCreated() override;
 
 private:
+    engine::FrameLoop* _loop = nullptr;
     ui::CanvasGroupFadeEntry _fadeEntry;
 };
 

@@ -1,6 +1,7 @@
 #include "economy/rewards/ChestAnimation.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scenegraph/Node.h"
@@ -21,25 +22,31 @@ void ChestAnimation::Configure(engine::ComponentBuildContext& context) {
     });
 }
 
-void ChestAnimation::SetFrameLoop(engine::FrameLoop* loop) {
-    _loop = loop;
-    _skeleton = std::make_unique<engine::SkeletalAnimation>(engine::SkeletonData{}, loop);
-    _skeleton->AddAnimation(OPEN, _openSeconds);
-    _skeleton->AddAnimation(IDLE, _idleSeconds);
-    _skeleton->AddAnimation(CLOSE, _closeSeconds);
-    _follow = engine::Subscription();
+engine::SkeletalAnimation& ChestAnimation::Skeleton() const {
+    if (_skeleton == nullptr) {
+        throw std::logic_error("The ChestAnimation is used before it is created.");
+    }
+    return *_skeleton;
 }
 
 void ChestAnimation::Play(const std::string& animation) {
-    _skeleton->SetAnimation(0, animation, false);
+    Skeleton().SetAnimation(0, animation, false);
     ApplyPose(animation, 0.0f);
-    if (_loop != nullptr && !_follow.IsActive()) {
+    if (!_follow.IsActive()) {
         _follow = _loop->OnUpdate([this](float) { Follow(); });
     }
 }
 
 void ChestAnimation::OnCreated() {
-    SetFrameLoop(engine::FrameLoop::CurrentOrNull());
+    if (_loop == nullptr) {
+        throw std::logic_error("A ChestAnimation has no frame loop to time it: register the economy's "
+                               "components with the application's frame loop "
+                               "(economy::RegisterEconomyComponents(registry, loop)).");
+    }
+    _skeleton = std::make_unique<engine::SkeletalAnimation>(engine::SkeletonData{}, _loop);
+    _skeleton->AddAnimation(OPEN, _openSeconds);
+    _skeleton->AddAnimation(IDLE, _idleSeconds);
+    _skeleton->AddAnimation(CLOSE, _closeSeconds);
     ApplyPose("", 0.0f);
 }
 

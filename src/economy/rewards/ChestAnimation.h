@@ -25,15 +25,17 @@ public:
     static constexpr const char* IDLE = "idle";
     static constexpr const char* CLOSE = "close";
 
-    engine::SkeletalAnimation& Skeleton() const { return *_skeleton; }
+    // The chest's animations; throws before the chest is created.
+    engine::SkeletalAnimation& Skeleton() const;
     // Plays the named animation on track 0, not looping; the pose follows it while it plays.
     void Play(const std::string& animation);
     // The pose at `time` seconds into the named animation (none: the closed chest at rest).
     void ApplyPose(const std::string& animation, float time);
 
     void Configure(engine::ComponentBuildContext& context) override;
-    // In code: the frame loop that times the animation (the current one by default).
-    void SetFrameLoop(engine::FrameLoop* loop);
+    // The frame loop that times the animation (set by its registration, before Configure); the chest
+    // throws when it is created without one.
+    void SetFrameLoop(engine::FrameLoop& loop) { _loop = &loop; }
 
 protected:
     void OnCreated() override;
@@ -47,7 +49,8 @@ private:
     engine::Node* _closed = nullptr;
     engine::Node* _open = nullptr;
     engine::FrameLoop* _loop = nullptr;
-    std::unique_ptr<engine::SkeletalAnimation> _skeleton = std::make_unique<engine::SkeletalAnimation>();
+    // Made when the chest is created, timed by _loop.
+    std::unique_ptr<engine::SkeletalAnimation> _skeleton;
     engine::Subscription _follow;
 };
 

@@ -6,7 +6,10 @@
 
 #include "app/Application.h"
 #include "app/ClientComponents.h"
+#include "economy/rateus/RateUsPopup.h"
+#include "economy/rewards/ChestAnimation.h"
 #include "engine/assets/Resources.h"
+#include "shell/LogoAnimation.h"
 #include "support/RecordingSoundManager.h"
 #include "unit/shell/ShellFixture.h"
 
@@ -132,6 +135,19 @@ TEST_F(LoadingBar, TheLogoSpreadsItsCardsWhilePlayingAndRestsAfterwards) {
     EXPECT_GT(outerCard.LocalEulerAngles().z, 270.0f);
     Run(1.0);
     EXPECT_NEAR(outerCard.LocalEulerAngles().z, rest, 0.01f);
+}
+
+// The components timed by the frame loop take it from their registration (ClientComponents(loop)). One made
+// without it, as by a registry that forgot the loop, throws when it is created, although a loop is running,
+// instead of following whichever loop is current.
+TEST(FrameLoopComponents, MadeWithoutTheLoopTheyThrowWhenCreated) {
+    tests::HeadlessHost host;
+    auto create = [&host]<class T>(T*) {
+        host.world.CreateNode(typeid(T).name()).AddComponent<T>().Create();
+    };
+    EXPECT_THROW(create(static_cast<shell::LogoAnimation*>(nullptr)), std::logic_error);
+    EXPECT_THROW(create(static_cast<economy::ChestAnimation*>(nullptr)), std::logic_error);
+    EXPECT_THROW(create(static_cast<economy::RateUsPopupAnimator*>(nullptr)), std::logic_error);
 }
 
 } // namespace
