@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace cardroom::server::rules {
 namespace {
@@ -72,6 +74,21 @@ int CardsInPlay(const Game& game, CardSet& all) {
     return total;
 }
 
+// The properties are checked over many bot games: all of them in a plain build, a part of them in the default
+// suite of a sanitizer build, whose games run many times slower. The build gives that part as
+// CARDROOM_PROPERTY_SHARE (1/share of the games); the environment's CARDROOM_PROPERTY_SHARE overrides it (the
+// sanitizer build's "long" test sets 1; tests/unit/server/CMakeLists.txt).
+int Shared(int games) {
+    int share = 1;
+#ifdef CARDROOM_PROPERTY_SHARE
+    share = CARDROOM_PROPERTY_SHARE;
+#endif
+    if (const char* value = std::getenv("CARDROOM_PROPERTY_SHARE")) {
+        share = std::stoi(value);
+    }
+    return std::max(1, games / std::max(1, share));
+}
+
 struct PlayedGame {
     std::vector<std::string> ids;
     std::vector<MoveOutcome> outcomes;
@@ -129,12 +146,14 @@ PlayedGame PlayCheckedGame(std::uint64_t seed, bool crossCheck) {
     return {ids, std::move(outcomes), std::move(game)};
 }
 
-TEST(GameProperties, TenThousandBotGamesEndConserveTheCardsAndKeepToTheRules) {
-    constexpr int kGames = 10'000;
+// Ten thousand games, the first 300 of them with every possible move tried at every turn.
+TEST(GameProperties, BotGamesEndConserveTheCardsAndKeepToTheRules) {
+    const int kGames = Shared(10'000);
+    const int crossChecked = Shared(300);
     int rounds = 0;
     for (int i = 0; i < kGames; ++i) {
         const auto seed = static_cast<std::uint64_t>(i) * 7919 + 11;
-        const PlayedGame played = PlayCheckedGame(seed, i < 300);
+        const PlayedGame played = PlayCheckedGame(seed, i < crossChecked);
         ASSERT_TRUE(played.final.IsOver()) << "seed " << seed << " did not end";
         ASSERT_TRUE(played.outcomes.back().gameEnded) << "seed " << seed;
         for (const int position : played.final.Positions()) {
@@ -150,7 +169,8 @@ TEST(GameProperties, TenThousandBotGamesEndConserveTheCardsAndKeepToTheRules) {
 }
 
 TEST(GameProperties, AGameReplayedFromItsSeedAndMovesIsReproducedExactly) {
-    for (std::uint64_t seed = 500; seed < 700; ++seed) {
+    const auto seeds = static_cast<std::uint64_t>(Shared(200));
+    for (std::uint64_t seed = 500; seed < 500 + seeds; ++seed) {
         const PlayedGame played = PlayCheckedGame(seed, false);
         Game replay = Game::Create(seed, played.ids);
         for (const MoveOutcome& outcome : played.outcomes) {
@@ -168,7 +188,8 @@ TEST(GameProperties, AGameReplayedFromItsSeedAndMovesIsReproducedExactly) {
 
 TEST(GameProperties, BotGamesAreDeterministicForASeed) {
     const std::vector<BotLevel> levels = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard, BotLevel::Normal};
-    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+    const auto seeds = static_cast<std::uint64_t>(Shared(50));
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
         const bots::BotGameRecord first = bots::PlayBotGame(seed, levels);
         const bots::BotGameRecord second = bots::PlayBotGame(seed, levels);
         EXPECT_TRUE(first.finished);
