@@ -1,15 +1,18 @@
 #include "autoplay/Autoplay.h"
 
 #include "autoplay/AutoplayBackend.h"
+#include "autoplay/MatchChecks.h"
 #include "autoplay/ProcessStatistics.h"
 #include "autoplay/RunStatistics.h"
 #include "engine/di/Context.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainThreadDispatcher.h"
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/World.h"
+#include "economy/wheel/WheelSword.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/cards/CardPool.h"
 #include "gameplay/cards/ICardView.h"
@@ -61,48 +64,6 @@ constexpr int MoveGiveUpFrames = 180;
 // The screen may trail the model while cards fly; it must agree with it within this many frames at rest.
 constexpr int ScreenMismatchFrames = 60;
 
-std::vector<TurnDataCard> TableOf(const Value& cards) {
-    std::vector<TurnDataCard> table;
-    if (cards.is_array()) {
-        for (const auto& entry : cards) {
-            if (entry.is_object()) {
-                table.push_back({entry.value("card", ""), entry.value("defendedBy", "")});
-            }
-        }
-    }
-    return table;
-}
-
-std::vector<std::string> CodesOf(const Value& codes) {
-    std::vector<std::string> out;
-    if (codes.is_array()) {
-        for (const auto& code : codes) {
-            out.push_back(code.is_string() ? code.get<std::string>() : code.dump());
-        }
-    }
-    return out;
-}
-
-std::string Text(const std::vector<std::string>& codes) {
-    std::string out = "[";
-    for (const auto& code : codes) {
-        out += (out.size() > 1 ? "," : "") + code;
-    }
-    return out + "]";
-}
-
-std::string Text(const std::vector<TurnDataCard>& table) {
-    std::string out = "[";
-    for (const auto& entry : table) {
-        out += (out.size() > 1 ? "," : "") + entry.card + (entry.defendedBy.empty() ? "" : "/" + entry.defendedBy);
-    }
-    return out + "]";
-}
-
-bool LaysCard(PlayedCardType type) {
-    return type == PlayedCardType::Attack || type == PlayedCardType::Defence || type == PlayedCardType::Swapped;
-}
-
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c);
@@ -128,7 +89,7 @@ struct Autoplay::PendingMove {
 Autoplay::Autoplay(engine::World& world, engine::FrameLoop& loop, AutoplayBackend& backend,
                    RunStatistics& statistics, AutoplayHost host, AutoplayOptions options)
     : _world(world), _loop(loop), _backend(backend), _statistics(statistics), _screens(world, std::move(host)),
-      _options(std::move(options)), _random(_options.seed) {
+      _options(std::move(options)), _policy(_options.seed) {
     _loop.SetExceptionHandler([this](std::string_view phase, std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
@@ -143,12 +104,12 @@ Autoplay::Autoplay(engine::World& world, engine::FrameLoop& loop, AutoplayBacken
     auto& network = _screens.Host().applicationContext().Resolve<net::NetworkService>();
     // The server's side as it came off the wire, raised on the transport thread after the event's stream was
     // set: on the main thread it runs right after the game service applied that event.
-    std::weak_ptr<bool> alive = _alive;
-    _subscriptions +=
-        network.OnReceivedWebSocketEvent([alive, this](int eventId, const std::string&, const std::string& raw) {
-            engine::MainThreadDispatcher::Main().Post([alive, this, eventId, raw] {
-                if (!alive.expired()) {
-                    OnRawEvent(eventId, raw);
+    _subscriptions += network.OnReceivedWebSocketEvent(
+        [alive = _lifetime.Watch(), this](int eventId, const std::string&, const std::string& raw) {
+            const auto arrived = Clock::now();
+            engine::MainThreadDispatcher::Main().Post([alive, this, eventId, raw, arrived] {
+                if (alive) {
+                    OnRawEvent(eventId, raw, arrived);
                 }
             });
         });
@@ -161,7 +122,7 @@ Autoplay::Autoplay(engine::World& world, engine::FrameLoop& loop, AutoplayBacken
 }
 
 Autoplay::~Autoplay() {
-    *_alive = false;
+    _lifetime.End();
     ui::WindowManager::OnAnyViewShown().RemoveListener(_viewShownListener);
     DetachMatch();
     _subscriptions.Dispose();
@@ -333,7 +294,56 @@ bool Autoplay::VisitLobbyPanels() {
         }
         WaitForFrames(20);
     }
-    return TapButton("StorePanel", "Panel/Close") && WaitUntilClosed("StorePanel");
+    return TapButton("StorePanel", "Panel/Close") && WaitUntilClosed("StorePanel") && VisitWheel();
+}
+
+bool Autoplay::VisitWheel() {
+    // The wheel takes a spin now and then: its HUD button takes taps while one is due.
+    engine::Node* hud = OpenView("Hud");
+    engine::Node* node = hud != nullptr ? hud->Find("Bar/Wheel") : nullptr;
+    auto* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !node->ActiveInHierarchy() || !button->IsInteractable()) {
+        return true;
+    }
+    if (!TapButton("Hud", "Bar/Wheel") || !WaitForView("WheelScreen")) {
+        return false;
+    }
+    // The sword takes a drag once the wheel turns; let go, it flies into the wheel and stops it.
+    economy::WheelSword* sword = nullptr;
+    if (!RunUntil(
+            [&] {
+                engine::Node* screen = OpenView("WheelScreen");
+                engine::Node* swordNode = screen != nullptr ? screen->Find("SwordArea/Sword") : nullptr;
+                sword = swordNode != nullptr ? swordNode->GetComponent<economy::WheelSword>() : nullptr;
+                return sword != nullptr && sword->IsDraggable() && _screens.HitPointOf(*swordNode).has_value();
+            },
+            _options.screenBound, "the wheel's sword to take a drag")) {
+        return false;
+    }
+    const glm::vec2 from = *_screens.HitPointOf(sword->GetNode());
+    _backend.QueueDrag(from, from + glm::vec2(_world.ScreenSize().x * 0.25f, 0.0f), 10);
+    _loop.RequestFrame();
+    // A gold sector shows its prize to claim, then the lobby; a discount opens the store on its offer.
+    bool storeOpened = false;
+    if (!RunUntil(
+            [&] {
+                if (OpenView("StorePanel") != nullptr) {
+                    storeOpened = true;
+                    return true;
+                }
+                bool pending = false;
+                if (engine::Node* popup = ForeignLobbyPopup("", pending)) {
+                    AnswerPopup(*popup);
+                    return false;
+                }
+                return !pending && _screens.ShownViewAnywhere("WheelScreen") == nullptr &&
+                       OpenView(LobbyScreenName) != nullptr;
+            },
+            _options.screenBound, "the lobby after the wheel's spin")) {
+        return false;
+    }
+    return !storeOpened || (TapButton("StorePanel", "Panel/Close") && WaitUntilClosed("StorePanel") &&
+                            WaitForView(LobbyScreenName));
 }
 
 bool Autoplay::TopUpGold() {
@@ -471,9 +481,7 @@ bool Autoplay::AfterMatch(bool playOn) {
         // The same table deals again in the same scene.
         _cardsCounts.clear();
         _validCardsFor = nullptr;
-        _haveServerHand = false;
-        _serverHand.clear();
-        _laidSinceServerHand.clear();
+        _serverHand.Forget();
         return TapButton(ReplayPopupName, "Panel/Yes") && WaitUntilClosed(ReplayPopupName);
     }
     if (!TapButton(ReplayPopupName, "Panel/No")) {
@@ -668,9 +676,7 @@ void Autoplay::AttachMatch(match::IGameplayModel& model) {
     _model = &model;
     _cardsCounts.clear();
     _validCardsFor = nullptr;
-    _haveServerHand = false;
-    _serverHand.clear();
-    _laidSinceServerHand.clear();
+    _serverHand.Forget();
     // Subscribed after the game service and the gameplay controller: the controller writes the player's own
     // move while it handles the tap, in the frame's events.
     _matchSubscriptions += model.PlayedCardByClient().Subscribe([this](const match::PlayBodyPtr& body) {
@@ -699,16 +705,20 @@ void Autoplay::StepMatch() {
         return;
     }
     const bool atRest = CardsAtRest();
-    if (atRest) {
+    // While the table waits for its players (the loading pop-up) the screen is cleared for the next deal and the
+    // model still holds the last game's table: nothing to compare.
+    const bool waitingForPlayers = _screens.ShownView(ui::ViewType::Popup, "GameplayLoadingPopup") != nullptr;
+    if (atRest && !waitingForPlayers) {
         CheckScreen();
+    } else if (waitingForPlayers) {
+        _screenMismatchFrames = 0;
     }
     if (_gameEnded || HasFault()) {
         return;
     }
     const auto next = model->NextUserData().Value();
     // The chat, between two moves of the player: right after one was confirmed, while another has the turn.
-    if (_smileyDue && atRest && _movesThisMatch > 0 && next && next->nextUser != _userId &&
-        _screens.ShownView(ui::ViewType::Popup, "GameplayLoadingPopup") == nullptr) {
+    if (_smileyDue && atRest && _movesThisMatch > 0 && next && next->nextUser != _userId && !waitingForPlayers) {
         _smileyDue = false;
         SendSmiley();
         return;
@@ -726,25 +736,7 @@ void Autoplay::StepMatch() {
 }
 
 bool Autoplay::CardsAtRest() {
-    gameplay::CardPool* pool = Pool();
-    if (pool == nullptr) {
-        return true;
-    }
-    std::vector<float> positions;
-    const auto add = [&positions](const std::vector<gameplay::ICardView*>& cards) {
-        for (gameplay::ICardView* card : cards) {
-            if (card->RootNode().ActiveInHierarchy()) {
-                // Positions only: a card that may be played wobbles in place without end.
-                const glm::vec3 p = card->Transform().Position();
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-            }
-        }
-    };
-    add(pool->Cards());
-    add(pool->PlaceholderCards());
-    const bool still = positions == _lastCardPositions;
-    _lastCardPositions = std::move(positions);
-    _framesAtRest = still ? _framesAtRest + 1 : 0;
+    _framesAtRest = _cardMotion.Still(Pool()) ? _framesAtRest + 1 : 0;
     return _framesAtRest >= RestFrames;
 }
 
@@ -754,61 +746,16 @@ void Autoplay::CheckScreen() {
         _screenMismatchFrames = 0;
         return;
     }
-    std::multiset<std::string> handShown;
-    std::multiset<std::string> tableShown;
-    for (gameplay::ICardView* card : pool->Cards()) {
-        if (!card->RootNode().ActiveInHierarchy()) {
-            continue;
-        }
-        if (card->Placement() == gameplay::CardPlacement::InHand) {
-            handShown.insert(card->Name());
-        } else if (card->Placement() == gameplay::CardPlacement::OnTable) {
-            tableShown.insert(card->Name());
-        }
-    }
-    const auto hand = Hand();
-    std::multiset<std::string> handModel(hand.begin(), hand.end());
-    std::multiset<std::string> tableModel;
-    for (const auto& pair : Table()) {
-        tableModel.insert(pair.card);
-        if (!pair.defendedBy.empty()) {
-            tableModel.insert(pair.defendedBy);
-        }
-    }
-    // Each opponent's seat counts the cards the server last said that player holds.
-    std::string countFault;
-    for (const auto& [user, count] : _cardsCounts) {
-        if (user == _userId || user.empty() || !countFault.empty()) {
-            continue;
-        }
-        try {
-            engine::Node& seat = _model->GetPlayerTransformById(user);
-            engine::Node* counter = seat.Find("CardsCount/Text");
-            auto* text = counter != nullptr ? counter->GetComponent<engine::Text>() : nullptr;
-            if (text != nullptr && counter->ActiveInHierarchy() && text->GetText() != std::to_string(count)) {
-                countFault = "GameplayScreen/" + seat.Name() + "/CardsCount shows " + text->GetText() + ", the server's " +
-                             std::to_string(count) + " for " + user;
-            }
-        } catch (const std::out_of_range&) {
-            // A player without a seat (gone from the table) has no counter.
-        }
-    }
-    if (handShown == handModel && tableShown == tableModel && countFault.empty()) {
+    auto faults = CheckScreenAgainstModel(ShownCardsOf(*pool), *_model);
+    const auto counters = CheckSeatCounters(*_model, _cardsCounts, _userId);
+    faults.insert(faults.end(), counters.begin(), counters.end());
+    if (faults.empty()) {
         _screenMismatchFrames = 0;
         return;
     }
-    if (++_screenMismatchFrames < ScreenMismatchFrames) {
-        return;
-    }
-    const auto text = [](const std::multiset<std::string>& codes) {
-        return Text(std::vector<std::string>(codes.begin(), codes.end()));
-    };
-    if (handShown != handModel) {
-        Fault("GameplayScreen: the hand shows " + text(handShown) + ", the model holds " + text(handModel));
-    } else if (!countFault.empty()) {
-        Fault(countFault);
-    } else {
-        Fault("GameplayScreen: the table shows " + text(tableShown) + ", the model holds " + text(tableModel));
+    // The screen may trail the model while cards fly.
+    if (++_screenMismatchFrames >= ScreenMismatchFrames) {
+        Fault(faults.front());
     }
 }
 
@@ -816,38 +763,11 @@ void Autoplay::ChooseMove() {
     const auto next = _model->NextUserData().Value();
     const auto validCards = _model->ValidCards().Value();
     const std::vector<match::ValidCardData> valid = validCards ? *validCards : std::vector<match::ValidCardData>();
-    const bool defending = next->defender == _userId;
-    const bool newRound = _model->RoundEndData().Value() != nullptr || Table().empty();
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    const auto pick = [this](std::size_t count) {
-        return std::uniform_int_distribution<std::size_t>(0, count - 1)(_random);
-    };
-    if (!defending) {
-        // The acting attacker: a tap on a playable card attacks with it; the pass button ends the attack. With
-        // nothing to add the server passes for the player.
-        if (!valid.empty() && (newRound || chance(_random) < 0.6)) {
-            BeginMove(PlayedCardType::Attack, valid[pick(valid.size())].card, "");
-        } else if (!valid.empty()) {
-            BeginMove(PlayedCardType::Pass, "", "");
-        }
-        return;
-    }
-    std::vector<const match::ValidCardData*> playable;
-    for (const auto& card : valid) {
-        if (card.canSwap || (card.targets && !card.targets->empty())) {
-            playable.push_back(&card);
-        }
-    }
-    if (playable.empty() || chance(_random) < 0.1) {
-        BeginMove(PlayedCardType::Take, "", "");
-        return;
-    }
-    const auto& card = *playable[pick(playable.size())];
-    const bool hasTargets = card.targets && !card.targets->empty();
-    if (card.canSwap && (!hasTargets || chance(_random) < 0.5)) {
-        BeginMove(PlayedCardType::Swapped, card.card, "");
-    } else {
-        BeginMove(PlayedCardType::Defence, card.card, (*card.targets)[pick(card.targets->size())]);
+    // The acting attacker taps a playable card or the pass button; with nothing to add the server passes for
+    // him. The defender beats, swaps or takes.
+    const Turn turn{valid, next->defender == _userId, _model->RoundEndData().Value() != nullptr || TableOf(*_model).empty()};
+    if (const auto move = _policy.Choose(turn)) {
+        BeginMove(move->type, move->card, move->target);
     }
 }
 
@@ -862,20 +782,8 @@ void Autoplay::BeginMove(PlayedCardType type, std::string card, std::string targ
 }
 
 bool Autoplay::NeedsSecondTap() const {
-    if (_pending->type != PlayedCardType::Defence && _pending->type != PlayedCardType::Swapped) {
-        return false;
-    }
     const auto valid = _model->ValidCards().Value();
-    if (!valid) {
-        return false;
-    }
-    for (const auto& entry : *valid) {
-        if (entry.card == _pending->card) {
-            const std::size_t targets = entry.targets ? entry.targets->size() : 0;
-            return targets > 1 || (entry.canSwap && targets >= 1);
-        }
-    }
-    return false;
+    return valid && MovePolicy::NeedsSecondTap(*valid, _pending->type, _pending->card);
 }
 
 bool Autoplay::TapFirst() {
@@ -991,29 +899,19 @@ void Autoplay::OnOwnMoveWritten(const match::PlayBodyPtr& body) {
     _pending->frames = 0;
     _pending->tappedAt = _backend.LastTapDelivered();
     if (LaysCard(_pending->type)) {
-        _laidSinceServerHand.push_back(_pending->card);
+        _serverHand.Laid(_pending->card);
     }
-}
-
-std::vector<std::string> Autoplay::Hand() const {
-    auto hand = _model != nullptr ? _model->CardData().Value() : nullptr;
-    return hand ? hand->cards : std::vector<std::string>();
-}
-
-std::vector<TurnDataCard> Autoplay::Table() const {
-    auto table = _model != nullptr ? _model->TurnData().Value() : nullptr;
-    return table ? *table : std::vector<TurnDataCard>();
 }
 
 // The server's messages.
 
-void Autoplay::OnRawEvent(int eventId, const std::string& rawData) {
+void Autoplay::OnRawEvent(int eventId, const std::string& rawData, Clock::time_point arrived) {
     if (HasFault() || _model == nullptr || _model != Model()) {
         return;
     }
     switch (static_cast<Events>(eventId)) {
     case Events::PlayedCard:
-        CheckPlayedCard(rawData);
+        CheckPlayedCard(rawData, arrived);
         break;
     case Events::GetCards:
         CheckGetCards(rawData);
@@ -1023,7 +921,7 @@ void Autoplay::OnRawEvent(int eventId, const std::string& rawData) {
         break;
     case Events::ReconnectGameState:
         _resumed = true;
-        _haveServerHand = false;
+        _serverHand.Forget();
         if (_pending) {
             Fault("the server refused the move " + match::PlayedCardTypeName(_pending->type) + " " + _pending->card);
         }
@@ -1033,56 +931,33 @@ void Autoplay::OnRawEvent(int eventId, const std::string& rawData) {
     }
 }
 
-void Autoplay::CheckPlayedCard(const std::string& rawData) {
-    const auto raw = Value::parse(rawData, nullptr, false);
-    if (!raw.is_object()) {
+void Autoplay::CheckPlayedCard(const std::string& rawData, Clock::time_point arrived) {
+    const auto move = ReadServerMove(rawData);
+    if (!move) {
         return;
     }
-    const auto& played = raw["playedCardData"];
-    const std::string mover = played.is_object() ? played.value("userId", "") : "";
-    const std::string where = "after the server's move " + std::to_string(raw.value("actionIndex", -1)) + " by " + mover;
-    const auto serverTable = TableOf(raw["turnData"]);
-    if (Table() != serverTable) {
-        Fault(where + ": the model's table is " + Text(Table()) + ", the server's " + Text(serverTable));
+    if (const auto faults = CheckModelAfterMove(*_model, *move, _serverHand, true); !faults.empty()) {
+        Fault(faults.front());
         return;
     }
-    if (raw.contains("deckData") && raw["deckData"].is_object()) {
-        const auto deck = _model->DeckData().Value();
-        if (!deck || deck->deckCount != raw["deckData"].value("deckCount", -1)) {
-            Fault(where + ": the model's deck is not the server's " + raw["deckData"].dump());
-            return;
-        }
+    if (move->moverCards) {
+        _cardsCounts[move->mover] = *move->moverCards;
     }
-    if (raw.contains("userData") && raw["userData"].is_object()) {
-        const auto& user = raw["userData"];
-        _cardsCounts[user.value("userId", "")] = user.value("cardsCount", -1);
-    }
-    if (mover == _userId && _pending) {
-        const auto type = static_cast<PlayedCardType>(played.value("type", 0));
-        if (type != _pending->type || (LaysCard(type) && played.value("card", "") != _pending->card)) {
-            Fault(where + ": the server confirmed " + played.dump() + " for the tapped " +
+    if (move->mover == _userId && _pending) {
+        if (move->type != _pending->type || (LaysCard(move->type) && move->card != _pending->card)) {
+            Fault(move->Where() + ": the server confirmed " + move->played + " for the tapped " +
                   match::PlayedCardTypeName(_pending->type) + " " + _pending->card);
             return;
         }
         if (_pending->tappedAt) {
-            _statistics.AddMoveRoundTrip(std::chrono::duration<double, std::milli>(Clock::now() - *_pending->tappedAt).count());
+            // The wire and the server, from the tap's delivery: not the wait for the frame that applies it.
+            _statistics.AddMoveRoundTrip(std::chrono::duration<double, std::milli>(arrived - *_pending->tappedAt).count());
         }
         ++_moves;
         ++_movesThisMatch;
         _pending.reset();
     }
-    if (_haveServerHand) {
-        auto expected = _serverHand;
-        for (const auto& laid : _laidSinceServerHand) {
-            expected.erase(std::remove(expected.begin(), expected.end(), laid), expected.end());
-        }
-        if (Hand() != expected) {
-            Fault(where + ": the model's hand is " + Text(Hand()) + ", the server's " + Text(expected));
-            return;
-        }
-    }
-    if (raw.contains("roundEndData") && raw["roundEndData"].is_object() &&
-        raw["roundEndData"].value("gameEnded", false)) {
+    if (move->gameEnded) {
         _roundEndedTheGame = true;
     }
 }
@@ -1092,22 +967,15 @@ void Autoplay::CheckGetCards(const std::string& rawData) {
     if (!raw.is_object()) {
         return;
     }
-    _serverHand = CodesOf(raw["cards"]);
-    _haveServerHand = true;
-    _laidSinceServerHand.clear();
-    if (Hand() != _serverHand) {
-        Fault("after the server's cards the model's hand is " + Text(Hand()) + ", the server's " + Text(_serverHand));
+    _serverHand.Dealt(CodesOf(raw["cards"]));
+    if (const auto faults = CheckModelAfterCards(*_model, _serverHand); !faults.empty()) {
+        Fault(faults.front());
     }
 }
 
 void Autoplay::CheckGameEnd(const std::string& rawData) {
-    const auto raw = Value::parse(rawData, nullptr, false);
-    if (!raw.is_object()) {
-        return;
-    }
-    const auto end = _model->GameEndData().Value();
-    if (!end || end->position != raw.value("position", -1)) {
-        Fault("after the server's result the model's result is not the server's " + rawData);
+    if (const auto faults = CheckModelAfterResult(*_model, rawData); !faults.empty()) {
+        Fault(faults.front());
         return;
     }
     _gameEnded = true;

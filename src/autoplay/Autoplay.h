@@ -1,8 +1,11 @@
 #pragma once
 
 #include "autoplay/AutoplayOptions.h"
+#include "autoplay/MatchChecks.h"
+#include "autoplay/MovePolicy.h"
 #include "autoplay/Screens.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/runtime/Lifetime.h"
 #include "match/IGameplayModel.h"
 #include "match/records/PlayedCardType.h"
 #include "match/records/TurnDataCard.h"
@@ -12,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@ private:
     // One answer to the pop-up, not sooner than a while after the last (it needs time to close).
     bool AnswerPopup(engine::Node& popup);
     bool VisitLobbyPanels();
+    // The wheel, when a spin is due: the HUD's button, a drag of the sword, the prize or the store's offer.
+    bool VisitWheel();
     bool TopUpGold();
     bool ChooseTable();
     // The HUD's gold counter shows the profile's gold (once its count has run).
@@ -109,12 +113,11 @@ private:
     bool TapFirst();
     bool NeedsSecondTap() const;
     std::string PickedCard() const;
-    std::vector<std::string> Hand() const;
-    std::vector<match::TurnDataCard> Table() const;
 
     // The server's messages, on the main thread right after the game service applied them.
-    void OnRawEvent(int eventId, const std::string& rawData);
-    void CheckPlayedCard(const std::string& rawData);
+    // `arrived`: when the message reached the client (its transport thread).
+    void OnRawEvent(int eventId, const std::string& rawData, std::chrono::steady_clock::time_point arrived);
+    void CheckPlayedCard(const std::string& rawData, std::chrono::steady_clock::time_point arrived);
     void CheckGetCards(const std::string& rawData);
     void CheckGameEnd(const std::string& rawData);
     void OnOwnMoveWritten(const match::PlayBodyPtr& body);
@@ -132,7 +135,7 @@ private:
     RunStatistics& _statistics;
     Screens _screens;
     AutoplayOptions _options;
-    std::mt19937_64 _random;
+    MovePolicy _policy;
     std::function<void(const std::string&)> _progress;
     std::string _userId;
 
@@ -148,9 +151,7 @@ private:
     match::NextUserDataPtr _actedOn;
     int _framesOnTurn = 0;
     std::unique_ptr<PendingMove> _pending;
-    bool _haveServerHand = false;
-    std::vector<std::string> _serverHand;
-    std::vector<std::string> _laidSinceServerHand;
+    ServerHand _serverHand;
     bool _gameEnded = false;
     bool _roundEndedTheGame = false;
     bool _resumed = false;
@@ -158,7 +159,7 @@ private:
     int _movesThisMatch = 0;
     // The cards each player holds, as the server last said with that player's move.
     std::map<std::string, int> _cardsCounts;
-    std::vector<float> _lastCardPositions;
+    CardMotion _cardMotion;
     int _framesAtRest = 0;
     int _screenMismatchFrames = 0;
     std::uint64_t _lastAnswerFrame = 0;
@@ -167,7 +168,7 @@ private:
     std::set<std::string> _opened;
     std::uint64_t _viewShownListener = 0;
     engine::DisposableGroup _subscriptions;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::autoplay

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scenegraph/World.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cardroom::autoplay {
@@ -13,19 +14,29 @@ AutoplayBackend::AutoplayBackend(engine::IPlatformBackend& inner, engine::World&
 }
 
 void AutoplayBackend::PollEvents() {
-    _frameStartCpu = ProcessStatistics::ThreadCpuMilliseconds();
+    _frameStartCpu = ProcessStatistics::ProcessCpuMilliseconds();
     _excluded = 0;
     _inFrame = true;
     _inner.PollEvents();
-    if (_taps.empty()) {
+    if (_frames.empty()) {
         return;
     }
-    const auto taps = std::exchange(_taps, {});
+    const auto events = std::move(_frames.front());
+    _frames.pop_front();
     engine::InputSystem& input = _world.Input();
-    for (const glm::vec2 point : taps) {
-        _lastTap = std::chrono::steady_clock::now();
-        input.PointerDown(engine::InputSystem::kMousePointer, point);
-        input.PointerUp(engine::InputSystem::kMousePointer, point);
+    for (const PointerEvent& event : events) {
+        switch (event.kind) {
+        case PointerEvent::Kind::Down:
+            _lastTap = std::chrono::steady_clock::now();
+            input.PointerDown(engine::InputSystem::kMousePointer, event.point);
+            break;
+        case PointerEvent::Kind::Move:
+            input.PointerMove(engine::InputSystem::kMousePointer, event.point);
+            break;
+        case PointerEvent::Kind::Up:
+            input.PointerUp(engine::InputSystem::kMousePointer, event.point);
+            break;
+        }
     }
 }
 
@@ -35,7 +46,7 @@ void AutoplayBackend::Render() {
         return;
     }
     _inFrame = false;
-    _frameCpu.Add(ProcessStatistics::ThreadCpuMilliseconds() - _frameStartCpu - _excluded);
+    _frameCpu.Add(ProcessStatistics::ProcessCpuMilliseconds() - _frameStartCpu - _excluded);
     if (!_firstFrame) {
         _firstFrame = ProcessStatistics::SecondsSinceProcessStart();
     }
@@ -63,8 +74,27 @@ void AutoplayBackend::Wake() {
     _woken.notify_one();
 }
 
+std::vector<AutoplayBackend::PointerEvent>& AutoplayBackend::FrameAt(std::size_t index) {
+    while (_frames.size() <= index) {
+        _frames.emplace_back();
+    }
+    return _frames[index];
+}
+
 void AutoplayBackend::QueueTap(glm::vec2 screenPoint) {
-    _taps.push_back(screenPoint);
+    auto& frame = FrameAt(0);
+    frame.push_back({PointerEvent::Kind::Down, screenPoint});
+    frame.push_back({PointerEvent::Kind::Up, screenPoint});
+}
+
+void AutoplayBackend::QueueDrag(glm::vec2 from, glm::vec2 to, int steps) {
+    steps = std::max(1, steps);
+    FrameAt(0).push_back({PointerEvent::Kind::Down, from});
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        FrameAt(static_cast<std::size_t>(i)).push_back({PointerEvent::Kind::Move, from + (to - from) * t});
+    }
+    FrameAt(static_cast<std::size_t>(steps) + 1).push_back({PointerEvent::Kind::Up, to});
 }
 
 } // namespace cardroom::autoplay

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -19,8 +20,9 @@ namespace cardroom::autoplay {
 
 // The platform backend as the autoplay runs it: the real backend (window or headless) with the autoplay's
 // pointer taps delivered in the frame's platform events, right after the backend's own, through the engine's
-// input routing (the path of a mouse press and release), and with each frame's main-thread CPU time counted
-// from its events to the end of its rendering (not the wait for the next frame). A headless backend, made for
+// input routing (the path of a mouse press and release), and with each frame's CPU time counted from its
+// events to the end of its rendering (not the wait for the next frame) over the whole process: a window's frame
+// is rasterised by the renderer's own threads (Mesa's CPU rasteriser without a GPU). A headless backend, made for
 // a virtual clock, returns from its event wait at once; for a run in real time against a server this backend
 // then waits itself until a post wakes it or the timeout passes. Main thread only, except Wake.
 class AutoplayBackend final : public engine::IPlatformBackend {
@@ -42,10 +44,14 @@ public:
     // A press and a release at the screen point (pixels from the bottom-left, y up) in the next frame's
     // events.
     void QueueTap(glm::vec2 screenPoint);
-    bool HasQueuedTaps() const { return !_taps.empty(); }
+    // A press at `from`, a move towards `to` in each of the next `steps` frames, and the release at `to` in
+    // the frame after.
+    void QueueDrag(glm::vec2 from, glm::vec2 to, int steps);
+    // Taps or drags not yet delivered in full.
+    bool HasQueuedTaps() const { return !_frames.empty(); }
     // When the last queued tap was delivered (none before the first).
     std::optional<std::chrono::steady_clock::time_point> LastTapDelivered() const { return _lastTap; }
-    // Main-thread CPU time that belongs to the autoplay and not to the frame (a screenshot taken in it).
+    // CPU time that belongs to the autoplay and not to the frame (a screenshot taken in it).
     void ExcludeFromFrame(double cpuMilliseconds) { _excluded += cpuMilliseconds; }
 
     const MillisecondHistogram& FrameCpu() const { return _frameCpu; }
@@ -56,7 +62,13 @@ private:
     engine::IPlatformBackend& _inner;
     engine::World& _world;
     IdleWait _idleWait;
-    std::vector<glm::vec2> _taps;
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up } kind;
+        glm::vec2 point;
+    };
+    // The pointer events of the coming frames, the next frame's first.
+    std::deque<std::vector<PointerEvent>> _frames;
+    std::vector<PointerEvent>& FrameAt(std::size_t index);
     std::optional<std::chrono::steady_clock::time_point> _lastTap;
     double _frameStartCpu = 0;
     double _excluded = 0;

@@ -15,8 +15,8 @@ struct AutoplayOptions {
     std::string language = "English";
     // The policy's choices between the moves the rules allow.
     std::uint64_t seed = 1;
-    // Every this many matches the lobby's settings (and the store) are opened, and a smiley is sent in the
-    // match; 0: never.
+    // Every this many matches the lobby's settings, the profile, the store and the wheel (when a spin is due)
+    // are opened, and a smiley is sent in the match; 0: never.
     int visitEvery = 3;
     // How long a screen may take to appear, and a whole match to be played.
     std::chrono::seconds screenBound{30};

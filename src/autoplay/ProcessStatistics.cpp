@@ -67,4 +67,8 @@ double ProcessStatistics::ThreadCpuMilliseconds() {
     return SecondsOf(CLOCK_THREAD_CPUTIME_ID) * 1000.0;
 }
 
+double ProcessStatistics::ProcessCpuMilliseconds() {
+    return SecondsOf(CLOCK_PROCESS_CPUTIME_ID) * 1000.0;
+}
+
 } // namespace cardroom::autoplay

@@ -12,6 +12,8 @@ public:
     static double PeakResidentMegabytes();
     // The calling thread's CPU time, in milliseconds (time asleep or waiting does not count).
     static double ThreadCpuMilliseconds();
+    // The CPU time of all the process's threads, in milliseconds.
+    static double ProcessCpuMilliseconds();
 };
 
 } // namespace cardroom::autoplay

@@ -11,10 +11,11 @@ namespace cardroom::autoplay {
 
 class AutoplayBackend;
 
-// The figures of one run of the client, printed at its end by --stats: the main thread's CPU time per frame
-// (counted by the backend), the peak resident set, the round trip of the player's moves (tap to the
-// confirming PlayedCard in the model) and the moments of the first frame and of the lobby screen's opening,
-// from the start of the process. Main thread only.
+// The figures of one run of the client, printed at its end by --stats: the process's CPU time per frame
+// (counted by the backend), the peak resident set, the round trip of the player's moves (from the tap's
+// delivery to the arrival of the server's confirming PlayedCard at the client, without the wait for the frame
+// that applies it) and the moments of the first frame and of the lobby screen's opening, from the start of
+// the process. Main thread only.
 class RunStatistics {
 public:
     explicit RunStatistics(const AutoplayBackend& backend);

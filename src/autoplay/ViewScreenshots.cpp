@@ -46,10 +46,10 @@ void ViewScreenshots::OnViewShown(const ui::IView& view) {
     char number[16];
     std::snprintf(number, sizeof number, "%04d-", ++_sequence);
     const auto path = _directory / (number + FileNameOf(view.RootNode().Name()) + ".png");
-    const double before = ProcessStatistics::ThreadCpuMilliseconds();
+    const double before = ProcessStatistics::ProcessCpuMilliseconds();
     const bool saved = _save && _save(path.string());
     if (_backend != nullptr) {
-        _backend->ExcludeFromFrame(ProcessStatistics::ThreadCpuMilliseconds() - before);
+        _backend->ExcludeFromFrame(ProcessStatistics::ProcessCpuMilliseconds() - before);
     }
     if (saved) {
         ++_written;

@@ -1,6 +1,7 @@
 #include "support/match/AppMatchClient.h"
 
 #include "app/Application.h"
+#include "autoplay/MatchChecks.h"
 #include "engine/di/Context.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
@@ -24,7 +25,6 @@
 #include "ui/LayerContainer.h"
 #include "ui/WindowManager.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -44,9 +44,9 @@ std::filesystem::path Assets() {
 class AppMatchClient::Scene final : public IGameplayScene {
 public:
     Scene(AppMatchClient& client, match::IGameplayModel& model)
-        : _client(client), _alive(client._alive), _model(model) {}
+        : _client(client), _alive(client._lifetime.Watch()), _model(model) {}
     ~Scene() override {
-        if (!_alive.expired()) {
+        if (_alive) {
             _client.LeaveGameplayScene();
         }
     }
@@ -55,7 +55,7 @@ public:
 
 private:
     AppMatchClient& _client;
-    std::weak_ptr<bool> _alive;
+    engine::LifetimeWatch _alive;
     match::IGameplayModel& _model;
 };
 
@@ -73,6 +73,11 @@ AppMatchClient::AppMatchClient(AppMatchClientOptions options)
     app.settings.server.debugSecret = _options.debugSecret;
     app.settings.editorDevelopmentToken = "EAA" + _options.identity;
     _application = std::make_unique<app::Application>(_world, _backend.Textures(), _loop, std::move(app));
+    autoplay::AutoplayHost host;
+    host.applicationContext = [this]() -> engine::Context& { return _application->ApplicationContext(); };
+    host.sceneContext = [this](const std::string& name) { return _application->SceneContext(name); };
+    host.activeScene = [this] { return _application->Scenes().ActiveSceneName(); };
+    _screens = std::make_unique<autoplay::Screens>(_world, std::move(host));
     // The application context is built here; the loading scene starts with the first frame.
     if (!_application->Start()) {
         throw std::runtime_error("the application did not start");
@@ -80,7 +85,7 @@ AppMatchClient::AppMatchClient(AppMatchClientOptions options)
 }
 
 AppMatchClient::~AppMatchClient() {
-    *_alive = false;
+    _lifetime.End();
     _sceneStep.Dispose();
     _application.reset();
     lobby::LocalizationController::ResetForTesting();
@@ -121,26 +126,15 @@ engine::Node* AppMatchClient::GameplayScreen() const {
 }
 
 bool AppMatchClient::TapWorldNode(engine::Node* node) {
-    if (node == nullptr || !node->ActiveInHierarchy()) {
+    if (node == nullptr) {
         return false;
     }
-    const auto centre = _backend.ScreenPointOf(*node);
-    if (!centre) {
-        return false;
+    // Cards of a fan overlap: tap where this card is the one a press reaches, nearest to its centre.
+    const auto point = _screens->HitPointOf(*node, 240.0f);
+    if (point) {
+        _backend.InjectTap(*point);
     }
-    // Cards of a fan overlap: tap where this card is the one a press reaches, nearest to its centre first.
-    for (float radius = 0.0f; radius <= 240.0f; radius += 6.0f) {
-        for (float angle = 0.0f; angle<360.0f; angle += radius> 0.0f ? 15.0f : 360.0f) {
-            const float turn = angle * 3.14159265f / 180.0f;
-            const glm::vec2 point = *centre + radius * glm::vec2(std::cos(turn), std::sin(turn));
-            engine::Node* hit = _world.Input().Raycast(point);
-            if (hit != nullptr && (hit == node || hit->IsDescendantOf(*node))) {
-                _backend.InjectTap(point);
-                return true;
-            }
-        }
-    }
-    return false;
+    return point.has_value();
 }
 
 bool AppMatchClient::TapHandCard(const std::string& code) {
@@ -227,27 +221,9 @@ std::string AppMatchClient::DescribeCard(const std::string& code) {
 
 bool AppMatchClient::CardsAtRest() {
     engine::Context* gameplay = _application->SceneContext(shell::SceneNames::GAMEPLAY);
-    auto* pool = gameplay != nullptr
-                     ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
-                     : nullptr;
-    if (pool == nullptr) {
-        return true;
-    }
-    std::vector<float> positions;
-    auto add = [&positions](const std::vector<gameplay::ICardView*>& cards) {
-        for (gameplay::ICardView* card : cards) {
-            if (card->RootNode().ActiveInHierarchy()) {
-                // Positions only: a card that may be played wobbles in place without end.
-                const glm::vec3 p = card->Transform().Position();
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-            }
-        }
-    };
-    add(pool->Cards());
-    add(pool->PlaceholderCards());
-    const bool atRest = positions == _lastCardPositions;
-    _lastCardPositions = std::move(positions);
-    return atRest;
+    return _cardMotion.Still(gameplay != nullptr
+                                 ? dynamic_cast<gameplay::CardPool*>(&gameplay->Resolve<gameplay::ICardPool>())
+                                 : nullptr);
 }
 
 void AppMatchClient::PressKey(engine::Key key) {
@@ -305,10 +281,10 @@ void AppMatchClient::RefreshProfile(ProfileDone done) {
     info.type = net::RequestType::UpdateUserInfo;
     info.requestBody.userId = profile.UserId();
     info.requestBody.jwt = profile.Jwt();
-    std::weak_ptr<bool> alive = _alive;
+    const engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [this, alive,
                                    done](const std::optional<net::UpdateUserResponseBody>& answer) {
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
         if (answer) {
@@ -317,7 +293,7 @@ void AppMatchClient::RefreshProfile(ProfileDone done) {
         done(answer);
     };
     info.requestHandler.fail = [alive, done](int status, const std::string& reason) {
-        if (!alive.expired()) {
+        if (alive) {
             engine::Log::Error("Profile refresh failed: " + std::to_string(status) + " " + reason);
             done(std::nullopt);
         }
@@ -330,14 +306,14 @@ void AppMatchClient::AddDebugGold(std::function<void(bool ok)> done) {
     info.type = net::RequestType::CustomDataSet;
     info.requestBody.userId = UserId();
     info.requestBody.type = "gold";
-    std::weak_ptr<bool> alive = _alive;
+    const engine::LifetimeWatch alive = _lifetime.Watch();
     info.requestHandler.success = [alive, done](const std::optional<net::CustomDataSetResponseBody>& answer) {
-        if (!alive.expired()) {
+        if (alive) {
             done(answer && answer->success);
         }
     };
     info.requestHandler.fail = [alive, done](int status, const std::string& reason) {
-        if (!alive.expired()) {
+        if (alive) {
             engine::Log::Error("Debug gold refused: " + std::to_string(status) + " " + reason);
             done(false);
         }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "autoplay/MatchChecks.h"
+#include "autoplay/Screens.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Lifetime.h"
 #include "engine/scenegraph/World.h"
 #include "engine/tween/TweenManager.h"
 #include "support/match/MatchClient.h"
@@ -103,15 +106,17 @@ private:
     engine::RealClock _clock;
     engine::FrameLoop _loop;
     std::unique_ptr<app::Application> _application;
+    // Where things are drawn and what a press reaches, as the autoplay sees the screen.
+    std::unique_ptr<autoplay::Screens> _screens;
     bool _started = false;
-    std::vector<float> _lastCardPositions;
+    autoplay::CardMotion _cardMotion;
 
     // The scene change in progress: the lobby to be reached first (after a match), then the gameplay scene.
     SceneReady _sceneReady;
     bool _leavingToLobby = false;
     bool _gameplayRequested = false;
     engine::Subscription _sceneStep;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::tests

@@ -1,5 +1,6 @@
 #include "support/match/MatchDriver.h"
 
+#include "autoplay/MatchChecks.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/FrameLoop.h"
@@ -20,52 +21,16 @@ namespace cardroom::tests {
 
 namespace {
 
+using autoplay::CardsText;
+using autoplay::CodesOf;
+using autoplay::LaysCard;
+using autoplay::TableOf;
+using autoplay::TableText;
 using engine::json::Value;
 using match::PlayedCardType;
 using match::TurnDataCard;
 using Events = net::WebsocketHandlingEvents;
 using Clock = std::chrono::steady_clock;
-
-std::vector<TurnDataCard> TableOf(const Value& cards) {
-    std::vector<TurnDataCard> table;
-    if (cards.is_array()) {
-        for (const auto& entry : cards) {
-            table.push_back({entry.value("card", ""), entry.value("defendedBy", "")});
-        }
-    }
-    return table;
-}
-
-std::vector<std::string> CodesOf(const Value& codes) {
-    std::vector<std::string> out;
-    if (codes.is_array()) {
-        for (const auto& code : codes) {
-            out.push_back(code.is_string() ? code.get<std::string>() : code.dump());
-        }
-    }
-    return out;
-}
-
-std::string Text(const std::vector<std::string>& codes) {
-    std::string out = "[";
-    for (const auto& code : codes) {
-        out += (out.size() > 1 ? "," : "") + code;
-    }
-    return out + "]";
-}
-
-std::string Text(const std::vector<TurnDataCard>& table) {
-    std::string out = "[";
-    for (const auto& entry : table) {
-        out += (out.size() > 1 ? "," : "") + entry.card + "/" + entry.defendedBy;
-    }
-    return out + "]";
-}
-
-bool LaysCard(PlayedCardType type) {
-    return type == PlayedCardType::Attack || type == PlayedCardType::Defence ||
-           type == PlayedCardType::Swapped;
-}
 
 // Whether a hand holds a card of a rank on the table (a code is its rank and then one suit letter).
 bool HoldsRankOn(const std::vector<std::string>& hand, const std::vector<TurnDataCard>& table) {
@@ -105,7 +70,7 @@ struct MatchDriver::PendingMove {
 };
 
 MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
-    : _client(client), _options(std::move(options)), _random(_options.seed) {
+    : _client(client), _options(std::move(options)), _policy(_options.seed) {
     _client.Loop().SetExceptionHandler([this](std::string_view phase, std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
@@ -118,7 +83,7 @@ MatchDriver::MatchDriver(IMatchClient& client, MatchDriverOptions options)
 }
 
 MatchDriver::~MatchDriver() {
-    *_alive = false;
+    _lifetime.End();
     _lobbyWait.Dispose();
     _secondTap.Dispose();
     _decision.Dispose();
@@ -131,14 +96,14 @@ MatchDriver::~MatchDriver() {
 
 bool MatchDriver::Start(std::chrono::milliseconds timeout) {
     auto& network = _client.Network();
-    std::weak_ptr<bool> alive = _alive;
+    const engine::LifetimeWatch alive = _lifetime.Watch();
     // The server's side, as it came off the wire: raised on the transport thread after the event's stream was
     // set, so on the main thread it runs right after the game service applied that event.
     _subscriptions += network.OnReceivedWebSocketEvent(
         [this, alive](int eventId, const std::string&, const std::string& rawData) {
             const auto arrivedAt = Clock::now();
             engine::MainThreadDispatcher::Main().Post([this, alive, eventId, rawData, arrivedAt] {
-                if (!alive.expired()) {
+                if (alive) {
                     OnRawEvent(eventId, rawData, arrivedAt);
                 }
             });
@@ -160,7 +125,7 @@ bool MatchDriver::Start(std::chrono::milliseconds timeout) {
     _client.SignIn(
         [this, alive, answered, signedIn](const std::optional<net::AuthenticateResponseBody>& answer) {
             *answered = true;
-            if (answer && !alive.expired()) {
+            if (answer && alive) {
                 *signedIn = true;
                 _userId = answer->userId;
                 _gold = answer->playerCurrency ? answer->playerCurrency->gold : 0;
@@ -255,9 +220,7 @@ bool MatchDriver::Replay(std::chrono::milliseconds timeout) {
     _game.goldBefore = _gold;
     _gameStart = Clock::now();
     _matchOver = false;
-    _haveServerHand = false;
-    _serverHand.clear();
-    _laidSinceServerHand.clear();
+    _serverHand.Forget();
     _serverTable.clear();
     _actedOn = nullptr;
     // Dealt once the new game's players are in the model.
@@ -346,12 +309,8 @@ void MatchDriver::OnRawEvent(int eventId, const std::string& rawData, Clock::tim
         if (!deferred) {
             // It came before this scene's game service listened: the service takes it as its stream's last
             // body, in a task posted when it subscribed, so the check runs after that task.
-            std::weak_ptr<bool> alive = _alive;
-            engine::MainThreadDispatcher::Main().Post([this, alive, eventId, rawData, arrivedAt] {
-                if (!alive.expired()) {
-                    OnRawEvent(eventId, rawData, arrivedAt, true);
-                }
-            });
+            engine::MainThreadDispatcher::Main().Post(
+                _lifetime.Guard([this, eventId, rawData, arrivedAt] { OnRawEvent(eventId, rawData, arrivedAt, true); }));
             return;
         }
         if (_lastArrival[eventId] != arrivedAt) {
@@ -382,34 +341,25 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
     if (!model || _inBackground) {
         return;
     }
-    const auto raw = Value::parse(rawData, nullptr, false);
-    const auto& played = raw["playedCardData"];
-    const auto& next = raw["nextUserData"];
-    const std::string mover = played.value("userId", "");
-    const auto serverTable = TableOf(raw["turnData"]);
-    const bool roundEnded = raw.contains("roundEndData") && raw["roundEndData"].is_object();
+    const auto read = autoplay::ReadServerMove(rawData);
+    if (!read) {
+        Violation("a PlayedCard that is not a JSON object: " + rawData);
+        return;
+    }
+    const autoplay::ServerMove& server = *read;
+    const std::string& mover = server.mover;
+    const auto& serverTable = server.table;
     ++_game.playedCards;
     ++_playedCardsChecked;
-    const std::string where =
-        "after PlayedCard " + std::to_string(raw.value("actionIndex", -1)) + " by " + mover;
-
-    if (Table() != serverTable) {
-        Violation(where + ": the table is " + Text(Table()) + ", the server's " + Text(serverTable));
+    const std::string where = server.Where();
+    for (auto& fault : autoplay::CheckModelAfterMove(*model, server, _serverHand, true)) {
+        Violation(std::move(fault));
     }
-    if (model->CurrentPlayingUser().Value() != mover) {
-        Violation(where + ": the current player is " + model->CurrentPlayingUser().Value());
-    }
-    const auto nextUser = model->NextUserData().Value();
-    if (!nextUser || nextUser->nextUser != next.value("nextUser", "") ||
-        nextUser->defender != next.value("defender", "")) {
-        Violation(where + ": the next user is not the server's " + next.dump());
-    }
-    const auto deck = model->DeckData().Value();
-    if (!deck || deck->deckCount != raw["deckData"].value("deckCount", -1)) {
-        Violation(where + ": the deck is not the server's " + raw["deckData"].dump());
+    if (_serverHand.Known()) {
+        ++_handsChecked;
     }
     if (mover == _userId) {
-        const auto type = static_cast<PlayedCardType>(played.value("type", 0));
+        const auto type = server.type;
         if (!_pending) {
             // The server plays the seat itself when the player's time ran out, as after a long absence, and
             // passes for him when he was asked to add a card and holds none he could add.
@@ -420,8 +370,8 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
             }
         } else {
             auto& move = _pending->move;
-            if (move.type != type || (LaysCard(type) && move.card != played.value("card", ""))) {
-                Violation(where + ": the server confirmed " + played.dump() + " for the sent " +
+            if (move.type != type || (LaysCard(type) && move.card != server.card)) {
+                Violation(where + ": the server confirmed " + server.played + " for the sent " +
                           match::PlayedCardTypeName(move.type) + " " + move.card);
             }
             move.confirmed = true;
@@ -445,34 +395,22 @@ void MatchDriver::CheckPlayedCard(const std::string& rawData, Clock::time_point 
             _pending.reset();
         }
     }
-    if (_haveServerHand) {
-        auto expected = _serverHand;
-        for (const auto& laid : _laidSinceServerHand) {
-            expected.erase(std::remove(expected.begin(), expected.end(), laid), expected.end());
-        }
-        ++_handsChecked;
-        if (Hand() != expected) {
-            Violation(where + ": the hand is " + Text(Hand()) + ", the server's " + Text(expected));
-        }
-    }
     _serverTable = serverTable;
-    if (roundEnded && raw["roundEndData"].value("gameEnded", false)) {
+    if (server.gameEnded) {
         _game.sawGameEndedRoundEnd = true;
     }
     if (_playedCardHook) {
-        _playedCardHook(raw);
+        _playedCardHook(Value::parse(rawData, nullptr, false));
     }
 }
 
 void MatchDriver::CheckGetCards(const std::string& rawData) {
     const auto raw = Value::parse(rawData, nullptr, false);
-    _serverHand = CodesOf(raw["cards"]);
-    _haveServerHand = true;
-    _laidSinceServerHand.clear();
+    _serverHand.Dealt(raw.is_object() ? CodesOf(raw["cards"]) : std::vector<std::string>());
     if (Model() && !_inBackground) {
         ++_handsChecked;
-        if (Hand() != _serverHand) {
-            Violation("after GetCards the hand is " + Text(Hand()) + ", the server's " + Text(_serverHand));
+        for (auto& fault : autoplay::CheckModelAfterCards(*Model(), _serverHand)) {
+            Violation(std::move(fault));
         }
     }
 }
@@ -483,9 +421,7 @@ void MatchDriver::CheckReconnectState(const std::string& rawData) {
     if (!data.is_object()) {
         return;
     }
-    _serverHand = CodesOf(data["userCards"]);
-    _haveServerHand = true;
-    _laidSinceServerHand.clear();
+    _serverHand.Dealt(CodesOf(data["userCards"]));
     _serverTable = TableOf(data["attackCards"]);
     if (_pending) {
         // The server answers a refused move with the whole table.
@@ -501,11 +437,13 @@ void MatchDriver::CheckReconnectState(const std::string& rawData) {
     ++_reconnectStatesChecked;
     _game.resumed = true;
     const std::string where = "after ReconnectGameState";
-    if (Hand() != _serverHand) {
-        Violation(where + ": the hand is " + Text(Hand()) + ", the server's " + Text(_serverHand));
+    if (Hand() != _serverHand.Dealt()) {
+        Violation(where + ": the model's hand is " + CardsText(Hand()) + ", the server's " +
+                  CardsText(_serverHand.Dealt()));
     }
     if (Table() != _serverTable) {
-        Violation(where + ": the table is " + Text(Table()) + ", the server's " + Text(_serverTable));
+        Violation(where + ": the model's table is " + TableText(Table()) + ", the server's " +
+                  TableText(_serverTable));
     }
     const auto next = model->NextUserData().Value();
     if (!next || next->nextUser != data.value("nextUser", "") ||
@@ -528,7 +466,8 @@ void MatchDriver::CheckReconnectState(const std::string& rawData) {
         serverValid.push_back(card.value("card", ""));
     }
     if (valid != serverValid) {
-        Violation(where + ": the playable cards are " + Text(valid) + ", the server's " + Text(serverValid));
+        Violation(where + ": the playable cards are " + CardsText(valid) + ", the server's " +
+                  CardsText(serverValid));
     }
     const auto users = model->UsersInfo().Value();
     if (!users || users->size() != data["usersInfo"].size()) {
@@ -541,11 +480,8 @@ void MatchDriver::CheckGameEnd(const std::string& rawData) {
     if (!model) {
         return;
     }
-    const auto raw = Value::parse(rawData, nullptr, false);
-    const auto end = model->GameEndData().Value();
-    if (!end || end->position != raw.value("position", -1) ||
-        end->prize.gold != raw["prize"].value("gold", -1)) {
-        Violation("after GameEndData the model's result is not the server's " + rawData);
+    for (auto& fault : autoplay::CheckModelAfterResult(*model, rawData)) {
+        Violation(std::move(fault));
     }
 }
 
@@ -616,18 +552,15 @@ void MatchDriver::OpenScene() {
     CloseScene();
     _phase = Phase::InMatch;
     _matchOver = false;
-    _haveServerHand = false;
-    _serverHand.clear();
-    _laidSinceServerHand.clear();
+    _serverHand.Forget();
     _serverTable.clear();
     _handNotifications = 0;
     const int request = ++_sceneRequest;
-    std::weak_ptr<bool> alive = _alive;
-    _client.OpenGameplayScene([this, alive, request](std::unique_ptr<IGameplayScene> scene) {
-        if (!alive.expired() && request == _sceneRequest && _phase == Phase::InMatch) {
+    _client.OpenGameplayScene(_lifetime.Guard([this, request](std::unique_ptr<IGameplayScene> scene) {
+        if (request == _sceneRequest && _phase == Phase::InMatch) {
             AttachScene(std::move(scene));
         }
-    });
+    }));
 }
 
 void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
@@ -674,13 +607,9 @@ void MatchDriver::AttachScene(std::unique_ptr<IGameplayScene> scene) {
             }
         });
     // Those that came while it loaded, after the tasks in which the service took its streams' last bodies.
-    std::weak_ptr<bool> alive = _alive;
     for (auto& early : std::exchange(_beforeScene, {})) {
-        engine::MainThreadDispatcher::Main().Post([this, alive, early = std::move(early)] {
-            if (!alive.expired()) {
-                OnRawEvent(early.eventId, early.rawData, early.arrivedAt, true);
-            }
-        });
+        engine::MainThreadDispatcher::Main().Post(_lifetime.Guard(
+            [this, early = std::move(early)] { OnRawEvent(early.eventId, early.rawData, early.arrivedAt, true); }));
     }
 }
 
@@ -737,46 +666,20 @@ void MatchDriver::ChooseAndSendMove() {
     const auto validCards = model.ValidCards().Value();
     const std::vector<match::ValidCardData> valid =
         validCards ? *validCards : std::vector<match::ValidCardData>();
-    const bool defending = next->defender == _userId;
-    const bool newRound = model.RoundEndData().Value() != nullptr || Table().empty();
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    const auto pick = [this](std::size_t count) {
-        return std::uniform_int_distribution<std::size_t>(0, count - 1)(_random);
-    };
-
-    if (!defending) {
-        // The acting attacker: a tap on a playable card attacks with it; the pass button ends the attack.
-        if (valid.empty()) {
-            if (newRound) {
-                Violation("asked to open a round without a playable card");
-            }
-            // Nothing to add: the server passes for the player after a pause.
-        } else if (newRound || chance(_random) < 0.6) {
-            SendCardPlayMessage(valid[pick(valid.size())].card, "", PlayedCardType::Attack);
-        } else {
-            SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Pass);
+    const autoplay::Turn turn{valid, next->defender == _userId,
+                              model.RoundEndData().Value() != nullptr || Table().empty()};
+    const auto move = _policy.Choose(turn);
+    if (!move) {
+        // The acting attacker with nothing to add: the server passes for the player after a pause.
+        if (turn.newRound) {
+            Violation("asked to open a round without a playable card");
         }
         return;
     }
-    std::vector<const match::ValidCardData*> playable;
-    for (const auto& card : valid) {
-        if (card.canSwap || (card.targets && !card.targets->empty())) {
-            playable.push_back(&card);
-        }
-    }
-    if (playable.empty() || chance(_random) < 0.1) {
-        SendCardPlayMessage(std::nullopt, std::nullopt, PlayedCardType::Take);
-        return;
-    }
-    const auto& card = *playable[pick(playable.size())];
-    const bool hasTargets = card.targets && !card.targets->empty();
-    if (card.canSwap && (!hasTargets || chance(_random) < 0.5)) {
-        // The swap slot.
-        SendCardPlayMessage(card.card, "", PlayedCardType::Swapped);
-    } else {
-        // One target is played at once; of several the player taps one on the table.
-        SendCardPlayMessage(card.card, (*card.targets)[pick(card.targets->size())], PlayedCardType::Defence);
-    }
+    // A card with one target is played at once; of several the player taps one on the table; a swap goes on
+    // the swap slot.
+    SendCardPlayMessage(move->card.empty() ? std::nullopt : std::optional<std::string>(move->card),
+                        move->target.empty() ? std::nullopt : std::optional<std::string>(move->target), move->type);
 }
 
 void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::optional<std::string> target,
@@ -792,7 +695,7 @@ void MatchDriver::SendCardPlayMessage(std::optional<std::string> card, std::opti
     _pending->tableAtSend = Table();
     _pending->roundEndedAtSend = model.RoundEndData().Value() != nullptr;
     if (card) {
-        _laidSinceServerHand.push_back(*card);
+        _serverHand.Laid(*card);
     }
     _pending->sentAt = Clock::now();
     // The player's taps on the screen; the gameplay controller writes the move and publishes it.
@@ -869,30 +772,15 @@ void MatchDriver::DropPendingMove() {
         return;
     }
     if (!_pending->move.card.empty()) {
-        const auto laid = std::find(_laidSinceServerHand.rbegin(), _laidSinceServerHand.rend(), _pending->move.card);
-        if (laid != _laidSinceServerHand.rend()) {
-            _laidSinceServerHand.erase(std::next(laid).base());
-        }
+        _serverHand.Unlaid(_pending->move.card);
     }
     ++_movesRechosen;
     _pending.reset();
 }
 
 bool MatchDriver::NeedsSecondTap(PlayedCardType type, const std::string& card) {
-    if (type != PlayedCardType::Defence && type != PlayedCardType::Swapped) {
-        return false;
-    }
     const auto valid = Model()->ValidCards().Value();
-    if (!valid) {
-        return false;
-    }
-    for (const auto& entry : *valid) {
-        if (entry.card == card) {
-            const std::size_t targets = entry.targets ? entry.targets->size() : 0;
-            return targets > 1 || (entry.canSwap && targets >= 1);
-        }
-    }
-    return false;
+    return valid && autoplay::MovePolicy::NeedsSecondTap(*valid, type, card);
 }
 
 void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
@@ -916,7 +804,7 @@ void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
         case PlayedCardType::Swapped: {
             const std::size_t before = pending.roundEndedAtSend ? 0 : pending.tableAtSend.size();
             if (table.size() != before + 1 || !(table.back() == TurnDataCard{card, ""})) {
-                fault = "the table is " + Text(table);
+                fault = "the table is " + TableText(table);
             }
             break;
         }
@@ -925,13 +813,13 @@ void MatchDriver::OnOwnMoveApplied(const net::PlayBody& body) {
                 return entry.card == pending.move.target;
             });
             if (beaten == table.end() || beaten->defendedBy != card) {
-                fault = "the table is " + Text(table);
+                fault = "the table is " + TableText(table);
             }
             break;
         }
         default:
             if (table != pending.tableAtSend) {
-                fault = "the table changed to " + Text(table);
+                fault = "the table changed to " + TableText(table);
             }
             break;
         }
@@ -954,12 +842,8 @@ void MatchDriver::OnRoundEnd() {
 }
 
 void MatchDriver::RefreshGold(std::function<void()> then) {
-    std::weak_ptr<bool> alive = _alive;
     ++_profileRefreshes;
-    _client.RefreshProfile([this, alive, then](const std::optional<net::UpdateUserResponseBody>& profile) {
-        if (alive.expired()) {
-            return;
-        }
+    _client.RefreshProfile(_lifetime.Guard([this, then](const std::optional<net::UpdateUserResponseBody>& profile) {
         --_profileRefreshes;
         if (profile) {
             _gold = profile->gold;
@@ -967,7 +851,7 @@ void MatchDriver::RefreshGold(std::function<void()> then) {
             Violation("the profile refresh failed");
         }
         then();
-    });
+    }));
 }
 
 void MatchDriver::Violation(std::string text) {

@@ -8,8 +8,11 @@
 // and opens the realtime channel, the driver asks for rooms as the lobby does and enters and leaves the
 // gameplay scene as the lobby and the gameplay controller do, and reads the gameplay scene's model.
 
+#include "autoplay/MatchChecks.h"
+#include "autoplay/MovePolicy.h"
 #include "engine/json/Json.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/runtime/Lifetime.h"
 #include "match/records/PlayedCardType.h"
 #include "match/records/TurnDataCard.h"
 #include "net/bodies/GameEndBody.h"
@@ -21,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,7 +204,7 @@ private:
 
     IMatchClient& _client;
     MatchDriverOptions _options;
-    std::mt19937_64 _random;
+    autoplay::MovePolicy _policy;
     std::string _userId;
     std::int32_t _gold = 0;
     Phase _phase = Phase::Offline;
@@ -240,9 +242,7 @@ private:
 
     // The server's side, from the raw messages: the hand of the last GetCards (or reconnect state) and the
     // own cards laid since; the table of the last PlayedCard.
-    bool _haveServerHand = false;
-    std::vector<std::string> _serverHand;
-    std::vector<std::string> _laidSinceServerHand;
+    autoplay::ServerHand _serverHand;
     std::vector<match::TurnDataCard> _serverTable;
 
     // The turn of the player on which the last move was made.
@@ -267,7 +267,7 @@ private:
     std::vector<double> _wireLatencies;
     std::vector<double> _tapLatencies;
     PlayedCardHook _playedCardHook;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Lifetime _lifetime;
 };
 
 } // namespace cardroom::tests
