@@ -85,7 +85,7 @@ private:
     void SendReconnectState(Table& table, int seat);
     nlohmann::json ReconnectState(Table& table, int seat);
     cardroom::match::UserInfo PersonInfo(const std::string& userId);
-    cardroom::match::UserInfo BotInfo(const std::string& botId, int aroundLevel);
+    cardroom::match::UserInfo BotInfo(const std::string& botId, int aroundLevel, const Table& table);
 
     Table* FindTable(const std::string& tableId);
     const Table* FindTable(const std::string& tableId) const;

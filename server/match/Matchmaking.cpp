@@ -130,7 +130,7 @@ void MatchService::FillWithBots(const std::string& tableId) {
             seat.isBot = true;
             seat.hello = true;
             seat.bot = std::make_unique<bots::Bot>(_settings.botLevel, _random.Next());
-            seat.info = BotInfo(seat.id, aroundLevel);
+            seat.info = BotInfo(seat.id, aroundLevel, *table);
             _economy.PayBotStake(table->id, seat.id, *table->room);
             table->seats.push_back(std::move(seat));
         }
@@ -275,11 +275,19 @@ cardroom::match::UserInfo MatchService::PersonInfo(const std::string& userId) {
     return info;
 }
 
-cardroom::match::UserInfo MatchService::BotInfo(const std::string& botId, int aroundLevel) {
+cardroom::match::UserInfo MatchService::BotInfo(const std::string& botId, int aroundLevel, const Table& table) {
     cardroom::match::UserInfo info;
     info.userId = botId;
     info.isBot = true;
-    info.name = kBotNames[_random.Below(std::size(kBotNames))];
+    // A name no one at the table has yet: two seats of one name could not be told apart.
+    std::vector<const char*> free;
+    for (const char* name : kBotNames) {
+        if (std::none_of(table.seats.begin(), table.seats.end(),
+                         [name](const Seat& seat) { return seat.info.name == name; })) {
+            free.push_back(name);
+        }
+    }
+    info.name = free.empty() ? kBotNames[_random.Below(std::size(kBotNames))] : free[_random.Below(free.size())];
     info.username = info.name;
     info.level = std::max(1, aroundLevel - 2 + static_cast<int>(_random.Below(5)));
     info.total = static_cast<int>(_random.Below(400));

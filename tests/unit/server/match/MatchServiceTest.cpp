@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace cardroom::server;
 using gametest::MatchHarness;
 
@@ -403,4 +406,20 @@ TEST(MatchService, APersonWithNothingToAddIsAskedAndPassedForAfterAPause) {
         }
     }
     FAIL() << "no deal asked him with nothing to add";
+}
+
+TEST(MatchService, TheBotsAtATableHaveNamesNoOneElseThereHas) {
+    // Three bots drawn from the list at each of many tables: a name drawn twice would show at some of them.
+    MatchHarness h;
+    for (int i = 0; i < 30; ++i) {
+        const std::string user = h.SignIn("player" + std::to_string(i));
+        const std::string room = SeatAndDeal(h, user);
+        const auto first = h.outbox.RoomEvents(room, kOpenFirstCard);
+        ASSERT_EQ(first.size(), 1u);
+        std::set<std::string> names;
+        for (const auto& info : first[0]["usersInfo"]) {
+            names.insert(info["name"].get<std::string>());
+        }
+        EXPECT_EQ(names.size(), first[0]["usersInfo"].size()) << first[0]["usersInfo"].dump();
+    }
 }
