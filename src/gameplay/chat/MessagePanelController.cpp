@@ -13,7 +13,9 @@
 #include "lobby/LocalizationController.h"
 #include "ui/Listen.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace cardroom::gameplay {
 
@@ -77,9 +79,11 @@ void MessagePanelController::CreateSmileys() {
     placement.parent = &_view->SmileysContainer();
     int index = 0;
     for (const auto& [name, sprite] : atlas->sprites) {
+        ++_itemsAwaited;
         _assets.InstantiateAsset<SpriteMessage>(
             SMILEY_ITEM,
             [this, sprite = sprite, index](SpriteMessage& item) {
+                --_itemsAwaited;
                 item.SetMessage(sprite);
                 _view->ArrangeSmiley(item.GetNode(), index);
                 _items += ui::Listen(item.OnClick, [this](SpriteMessage& tapped) { OnSmileyClick(tapped); });
@@ -106,9 +110,11 @@ void MessagePanelController::CreateTexts() {
     placement.parent = &_view->TextsContainer();
     int index = 0;
     for (const std::string& entry : phrases.value()) {
+        ++_itemsAwaited;
         _assets.InstantiateAsset<TextMessage>(
             TEXT_ITEM,
             [this, phrase = Phrase(entry), index](TextMessage& item) {
+                --_itemsAwaited;
                 item.SetMessage(phrase);
                 _view->ArrangePhrase(item.GetNode(), index);
                 _items += ui::Listen(item.OnClick, [this](TextMessage& tapped) { OnTextClick(tapped); });
@@ -123,8 +129,16 @@ void MessagePanelController::ShowView(ui::ViewCallback callback) {
         OpenOnActiveTab(std::move(callback));
         return;
     }
-    _openWait = _loop.Timers().WaitUntil([this] { return ItemsCreated(); },
+    // An item that fails to arrive (its template broken) does not keep the panel shut: it opens with the
+    // others after a while.
+    auto frames = std::make_shared<int>(0);
+    _openWait = _loop.Timers().WaitUntil([this, frames] { return ItemsCreated() || ++*frames > ITEMS_WAIT_FRAMES; },
                                          [this, callback = std::move(callback)]() mutable {
+                                             if (!ItemsCreated()) {
+                                                 log::Lumbermill::LogError("Message panel: " +
+                                                                           std::to_string(_itemsAwaited) +
+                                                                           " items did not arrive; it opens without them");
+                                             }
                                              OpenOnActiveTab(std::move(callback));
                                          });
 }

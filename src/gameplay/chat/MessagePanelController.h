@@ -29,6 +29,7 @@ public:
     static constexpr const char* TEXT_MESSAGES = "TextMessages";
     static constexpr const char* SMILEY_ITEM = "MP_SmileyMessage";
     static constexpr const char* TEXT_ITEM = "MP_TextMessage";
+    static constexpr int ITEMS_WAIT_FRAMES = 120;
 
     CARDROOM_INJECT(IGameplayMessagingModel&, ui::IWindowManager&, engine::World&, shell::AssetManager&,
                     engine::FrameLoop&);
@@ -37,7 +38,9 @@ public:
 
     void ShowView(ui::ViewCallback callback) override;
 
-    bool ItemsCreated() const { return _smileysCreated && _textsCreated; }
+    // Every smiley and phrase has arrived in the panel (their instances come on later frames): the panel
+    // opens only then, never empty.
+    bool ItemsCreated() const { return _smileysCreated && _textsCreated && _itemsAwaited == 0; }
 
 protected:
     void OnInitialize() override;
@@ -59,6 +62,7 @@ private:
     engine::FrameLoop& _loop;
     bool _smileysCreated = false;
     bool _textsCreated = false;
+    int _itemsAwaited = 0;
     bool _closing = false;
     // Taps beside the panel close it only once it has opened: the press that opened it lies outside it.
     bool _isOpen = false;
