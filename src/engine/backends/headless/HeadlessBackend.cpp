@@ -35,6 +35,9 @@ HeadlessBackend::HeadlessBackend(World& world, HeadlessBackendOptions options)
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     _graphics = std::make_unique<SdlGraphics>(_renderer, _world, _options.fontPath);
+    // Pictures are decoded when a frame is first rasterised with them, so a run that draws only for its
+    // screenshots holds no pixels it never draws.
+    _graphics->Textures().DeferDecoding(!_options.rasterizeEveryFrame);
     _world.SetScreenSize(glm::vec2(_size));
 }
 
