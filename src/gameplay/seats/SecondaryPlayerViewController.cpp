@@ -62,9 +62,10 @@ void SecondaryPlayerViewController::OnGotProfileTexture(std::shared_ptr<engine::
 }
 
 void SecondaryPlayerViewController::OnFailedToGetProfileTexture(const std::string& error) {
-    // The loading image keeps spinning over the generated picture.
+    // The generated picture stays; the spinner goes, as nothing more is coming.
     (void)error;
     _download = {};
+    _view->HideLoading();
 }
 
 void SecondaryPlayerViewController::OnRoundEnd(const match::RoundEndData& data, const match::TurnDataPtr& table) {
