@@ -706,11 +706,14 @@ void Autoplay::StepMatch() {
     }
     const bool atRest = CardsAtRest();
     // While the table waits for its players (the loading pop-up) the screen is cleared for the next deal and the
-    // model still holds the last game's table: nothing to compare.
+    // model still holds the last game's table: nothing to compare. Once the game is over (the round that ended
+    // it, or the player's result) the screen clears the hand for the result while the model keeps the cards the
+    // player ended with.
     const bool waitingForPlayers = _screens.ShownView(ui::ViewType::Popup, "GameplayLoadingPopup") != nullptr;
-    if (atRest && !waitingForPlayers) {
+    const bool over = _gameEnded || _roundEndedTheGame;
+    if (atRest && !waitingForPlayers && !over) {
         CheckScreen();
-    } else if (waitingForPlayers) {
+    } else if (waitingForPlayers || over) {
         _screenMismatchFrames = 0;
     }
     if (_gameEnded || HasFault()) {
