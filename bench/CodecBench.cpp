@@ -1,9 +1,10 @@
 // The realtime codec's hot path: one typical PlayedCard publication, from frame text to a new body on the
 // stream of its code. BM_OursAgainstNode runs ours and Node's JSON.parse with a dispatch by code
-// (bench/node_decode.js) in turns, in the same run, and prints the ratio of each turn. The *JsonLayer
-// variants read the frame through the JSON layer alone (WebsocketConverter::ReadJsonLayer), for the gain.
-// A counting allocator reports the heap allocations per frame: none in the converter, and on the whole path
-// only the new body's own (the body, its vectors).
+// (bench/node_decode.js, one child process for the run) in short turns, in the same run, and prints the ratio
+// of each turn. The *JsonLayer variants read the frame through the JSON layer alone
+// (WebsocketConverter::ReadJsonLayer), for the gain. A counting allocator reports the heap allocations per
+// frame: none on the whole path once the reading thread's buffer and reused bodies are there (the stream
+// holds one body, the next is read into another).
 
 #include "net/NetworkService.h"
 #include "net/Publication.h"
@@ -22,6 +23,9 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,8 +118,8 @@ void BM_PlayedCardFrameToStreamJsonLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayedCardFrameToStreamJsonLayer);
 
-// The allocations of the body itself (a copy of the decoded body: the shared body and its vectors), which
-// the stream keeps: the whole path's count less this one is the codec's own.
+// What a fresh body would cost in allocations (a copy of the decoded body: the shared body and its vectors),
+// which the reused bodies of the steady path save.
 void BM_PlayedCardBodyCopy(benchmark::State& state) {
     auto frame = net::WebsocketConverter::ReadJson(PlayedCardFrame);
     std::string error;
@@ -168,75 +172,148 @@ void BM_PlayedCardPayloadToBody(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayedCardPayloadToBody);
 
-// Frames per second of ours over about `seconds` of wall time.
-double OursPerSecond(Reader read, double seconds) {
-    Fixture fixture;
-    FrameToStreamOnce(fixture, read);
-    long frames = 0;
+// The seconds `frames` frames of ours take.
+double OursSeconds(Fixture& fixture, Reader read, long frames) {
     const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> elapsed{};
-    do {
-        for (int i = 0; i < 10000; ++i) {
-            FrameToStreamOnce(fixture, read);
-        }
-        frames += 10000;
-        elapsed = std::chrono::steady_clock::now() - start;
-    } while (elapsed.count() < seconds);
-    return static_cast<double>(frames) / elapsed.count();
+    for (long i = 0; i < frames; ++i) {
+        FrameToStreamOnce(fixture, read);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Node's frames per second on the same frame (its own timing, after its warm-up), or 0 when it fails.
-double NodePerSecond(int iterations) {
-    const char* source = std::getenv("CARDROOM_SOURCE_DIR");
-    const auto script =
-        std::filesystem::path(source != nullptr ? source : CARDROOM_SOURCE_DIR) / "bench" / "node_decode.js";
-    const std::string command =
-        "node '" + script.string() + "' '" + PlayedCardFrame + "' " + std::to_string(iterations);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return 0;
+// bench/node_decode.js in its turns mode, a child process for the whole run: asked for N frames, it runs
+// them and says how long they took, so that ours and Node take turns of a fraction of a second each and
+// meet the same load of the machine.
+class NodeTurns {
+public:
+    bool Start() {
+        const char* source = std::getenv("CARDROOM_SOURCE_DIR");
+        const auto script = std::filesystem::path(source != nullptr ? source : CARDROOM_SOURCE_DIR) /
+                            "bench" / "node_decode.js";
+        int toNode[2];
+        int fromNode[2];
+        if (pipe(toNode) != 0 || pipe(fromNode) != 0) {
+            return false;
+        }
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(toNode[0], STDIN_FILENO);
+            dup2(fromNode[1], STDOUT_FILENO);
+            close(toNode[1]);
+            close(fromNode[0]);
+            execlp("node", "node", script.c_str(), PlayedCardFrame.c_str(), "--turns",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toNode[0]);
+        close(fromNode[1]);
+        if (_pid < 0) {
+            return false;
+        }
+        _in = fdopen(toNode[1], "w");
+        _out = fdopen(fromNode[0], "r");
+        char line[64] = {};
+        return _in != nullptr && _out != nullptr && std::fgets(line, sizeof(line), _out) != nullptr &&
+               std::string(line) == "ready\n";
     }
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
-    const int status = pclose(pipe);
-    double perSecond = 0;
-    if (!read || status != 0 || std::sscanf(line, "{\"framesPerSecond\":%lf", &perSecond) != 1) {
-        return 0;
+
+    // The seconds Node takes for `frames` frames, or 0 when it fails.
+    double Seconds(long frames) {
+        std::fprintf(_in, "%ld\n", frames);
+        std::fflush(_in);
+        char line[128] = {};
+        double seconds = 0;
+        if (std::fgets(line, sizeof(line), _out) == nullptr ||
+            std::sscanf(line, "{\"seconds\":%lf", &seconds) != 1) {
+            return 0;
+        }
+        return seconds;
     }
-    return perSecond;
-}
+
+    ~NodeTurns() {
+        if (_in != nullptr) {
+            std::fputs("0\n", _in);
+            std::fclose(_in);
+        }
+        if (_out != nullptr) {
+            std::fclose(_out);
+        }
+        if (_pid > 0) {
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _in = nullptr;
+    FILE* _out = nullptr;
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Ours and Node in turns (ours, Node, ours, Node, ...), each turn about a second, so both meet the same
-// load of the machine; the ratio of each turn is printed, the counters hold the medians.
+// Ours and Node in turns (ours, Node, the JSON layer, ours, Node, ...), each about a fifth of a second, in
+// the same run: the ratio of each turn is printed, the counters hold the medians, and the allocations of ours
+// are counted over all its turns.
 void BM_OursAgainstNode(benchmark::State& state) {
-    constexpr int turns = 5;
-    std::vector<double> ours, layer, node, ratios;
+    constexpr int turns = 25;
+    constexpr double turnSeconds = 0.2;
+    NodeTurns node;
+    if (!node.Start()) {
+        state.SkipWithError("node_decode.js failed (is node installed?)");
+        return;
+    }
+    Fixture fixture;
+    FrameToStreamOnce(fixture, &net::WebsocketConverter::ReadJson);
+    const auto framesFor = [&](double seconds, long probe, double probeSeconds) {
+        return std::max<long>(1000, static_cast<long>(static_cast<double>(probe) * seconds / probeSeconds));
+    };
+    const long oursFrames =
+        framesFor(turnSeconds, 20000, OursSeconds(fixture, &net::WebsocketConverter::ReadJson, 20000));
+    const long layerFrames =
+        framesFor(turnSeconds / 4, 2000, OursSeconds(fixture, &net::WebsocketConverter::ReadJsonLayer, 2000));
+    const double nodeProbe = node.Seconds(20000);
+    if (nodeProbe <= 0) {
+        state.SkipWithError("node_decode.js failed");
+        return;
+    }
+    const long nodeFrames = framesFor(turnSeconds, 20000, nodeProbe);
+    std::vector<double> ours, layer, nodes, ratios;
+    std::uint64_t oursAllocations = 0;
     for (auto _ : state) {
         for (int turn = 0; turn < turns; ++turn) {
-            const double o = OursPerSecond(&net::WebsocketConverter::ReadJson, 1.0);
-            const double n = NodePerSecond(1000000);
-            if (n == 0) {
-                state.SkipWithError("node_decode.js failed (is node installed?)");
+            const auto before = g_allocations.load();
+            const double o = static_cast<double>(oursFrames) /
+                             OursSeconds(fixture, &net::WebsocketConverter::ReadJson, oursFrames);
+            oursAllocations += g_allocations.load() - before;
+            const double nodeSeconds = node.Seconds(nodeFrames);
+            if (nodeSeconds <= 0) {
+                state.SkipWithError("node_decode.js failed");
                 return;
             }
-            const double l = OursPerSecond(&net::WebsocketConverter::ReadJsonLayer, 0.3);
+            const double n = static_cast<double>(nodeFrames) / nodeSeconds;
+            const double l = static_cast<double>(layerFrames) /
+                             OursSeconds(fixture, &net::WebsocketConverter::ReadJsonLayer, layerFrames);
             ours.push_back(o);
-            node.push_back(n);
+            nodes.push_back(n);
             layer.push_back(l);
             ratios.push_back(o / n);
-            std::printf("turn %d: ours %.0f frames/s, node %.0f frames/s, ours/node %.2f (JSON layer %.2f)\n",
-                        turn + 1, o, n, o / n, l / n);
+            std::printf(
+                "turn %2d: ours %8.0f frames/s, node %8.0f frames/s, ours/node %5.2f (JSON layer %.2f)\n",
+                turn + 1, o, n, o / n, l / n);
         }
     }
+    std::printf("ours/node: median %.2f, lowest %.2f, highest %.2f over %d turns\n", Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), turns);
     state.counters["ours_frames_per_s"] = Median(ours);
-    state.counters["node_frames_per_s"] = Median(node);
+    state.counters["node_frames_per_s"] = Median(nodes);
     state.counters["ours_over_node"] = Median(ratios);
-    state.counters["json_layer_over_node"] = Median(layer) / Median(node);
+    state.counters["json_layer_over_node"] = Median(layer) / Median(nodes);
+    state.counters["ours_allocs_per_frame"] =
+        static_cast<double>(oursAllocations) / (static_cast<double>(oursFrames) * turns);
 }
 BENCHMARK(BM_OursAgainstNode)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,17 +1,9 @@
 #include "net/NetworkService.h"
 
 #include "log/Lumbermill.h"
+#include "net/EventBodies.h"
 #include "net/SimdJsonReader.h"
-#include "net/bodies/AllowPlayBody.h"
-#include "net/bodies/GameEndBody.h"
-#include "net/bodies/GetCardsBody.h"
-#include "net/bodies/JoinRoomBody.h"
-#include "net/bodies/PlayedCardBody.h"
-#include "net/bodies/ReconnectGameStateBody.h"
-#include "net/bodies/StartGameBody.h"
-#include "net/bodies/ValidCardsReceiveBody.h"
 #include "net/bodies/WelcomeBody.h"
-#include "net/bodies/WelcomeUserCallbackBody.h"
 
 #include <utility>
 
@@ -19,17 +11,10 @@ namespace cardroom::net {
 
 namespace {
 
-// The body is read from the frame's own parsed document when the publication has one; text (and a payload
-// the fast reading refuses, for the JSON layer's answer and message) goes through the JSON layer's rules.
-template <class T> BaseNetworkService::EventBody Decode(const Publication& publication, std::string& error) {
-    if (publication.inDocument) {
-        auto body = std::make_shared<T>();
-        if (SimdJsonReader::Read(publication.payload, *body)) {
-            return body;
-        }
-    }
-    auto body = publication.inDocument ? engine::json::Parse<T>(publication.RawText())
-                                       : SimdJsonReader::Parse<T>(publication.payloadText);
+// A publication given as text: read through simdjson's DOM, and by the JSON layer for what it refuses (with
+// the JSON layer's answer and message).
+template <class T> BaseNetworkService::EventBody Decode(std::string_view payloadText, std::string& error) {
+    auto body = SimdJsonReader::Parse<T>(payloadText);
     if (!body) {
         error = body.error();
         return nullptr;
@@ -82,21 +67,7 @@ void NetworkService::SocketConnectionLost() {
 }
 
 bool NetworkService::IsDecodedEvent(int eventId) {
-    switch (static_cast<WebsocketHandlingEvents>(eventId)) {
-    case WebsocketHandlingEvents::JoinRoom:
-    case WebsocketHandlingEvents::GetCards:
-    case WebsocketHandlingEvents::ValidCards:
-    case WebsocketHandlingEvents::PlayedCard:
-    case WebsocketHandlingEvents::OpenFirstCard:
-    case WebsocketHandlingEvents::WelcomeUserCallback:
-    case WebsocketHandlingEvents::AllowPlay:
-    case WebsocketHandlingEvents::ForceLeaveUser:
-    case WebsocketHandlingEvents::GameEndData:
-    case WebsocketHandlingEvents::ReconnectGameState:
-        return true;
-    default:
-        return false;
-    }
+    return VisitEventBody(eventId, [](auto) {});
 }
 
 BaseNetworkService::EventBody NetworkService::DecodeEventBody(int eventId, std::string_view rawData,
@@ -104,33 +75,21 @@ BaseNetworkService::EventBody NetworkService::DecodeEventBody(int eventId, std::
     return DecodeEventBody(Publication::FromText(eventId, {}, rawData), error);
 }
 
-BaseNetworkService::EventBody NetworkService::DecodeEventBody(const Publication& publication, std::string& error) {
-    const int eventId = publication.eventId;
-    switch (static_cast<WebsocketHandlingEvents>(eventId)) {
-    case WebsocketHandlingEvents::JoinRoom:
-        return Decode<JoinRoomBody>(publication, error);
-    case WebsocketHandlingEvents::GetCards:
-        return Decode<GetCardsBody>(publication, error);
-    case WebsocketHandlingEvents::ValidCards:
-        return Decode<ValidCardsReceiveBody>(publication, error);
-    case WebsocketHandlingEvents::PlayedCard:
-        return Decode<PlayedCardBody>(publication, error);
-    case WebsocketHandlingEvents::OpenFirstCard:
-        return Decode<StartGameBody>(publication, error);
-    case WebsocketHandlingEvents::WelcomeUserCallback:
-        return Decode<WelcomeUserCallbackBody>(publication, error);
-    case WebsocketHandlingEvents::AllowPlay:
-        return Decode<AllowPlayBody>(publication, error);
-    case WebsocketHandlingEvents::ForceLeaveUser:
-        return Decode<BaseWebsocketReceiveBody>(publication, error);
-    case WebsocketHandlingEvents::GameEndData:
-        return Decode<GameEndBody>(publication, error);
-    case WebsocketHandlingEvents::ReconnectGameState:
-        return Decode<ReconnectGameStateBody>(publication, error);
-    default:
-        error = "event " + std::to_string(eventId) + " is not decoded";
-        return nullptr;
+BaseNetworkService::EventBody NetworkService::DecodeEventBody(const Publication& publication,
+                                                              std::string& error) {
+    // The fast reading read the body in its pass over the frame.
+    if (publication.body) {
+        return publication.body;
     }
+    EventBody body;
+    const std::string text = publication.inDocument ? publication.RawText() : std::string();
+    const std::string_view payload =
+        publication.inDocument ? std::string_view(text) : publication.payloadText;
+    if (!VisitEventBody(publication.eventId,
+                        [&]<class T>(std::type_identity<T>) { body = Decode<T>(payload, error); })) {
+        error = "event " + std::to_string(publication.eventId) + " is not decoded";
+    }
+    return body;
 }
 
 void NetworkService::OnWebsocketEvent(int eventId, std::string_view channel, std::string_view rawData) {

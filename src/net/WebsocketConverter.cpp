@@ -1,10 +1,12 @@
 #include "net/WebsocketConverter.h"
 
+#include "net/BodyPool.h"
+#include "net/EventBodies.h"
+#include "net/JsonScanner.h"
+#include "net/RecordScanner.h"
 #include "net/SocketAuthentication.h"
 #include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
-
-#include <simdjson.h>
 
 #include <array>
 #include <cmath>
@@ -125,146 +127,220 @@ namespace cardroom::net {
 
 namespace {
 
-using simdjson::dom::element;
-using simdjson::dom::element_type;
-
-// One parser per thread, limited to the nesting the JSON layer accepts: a deeper frame fails here and is
-// refused by the JSON layer with its own message.
-simdjson::dom::parser* FrameParser() {
-    struct Holder {
-        simdjson::dom::parser parser;
-        bool ready = parser.allocate(1 << 12, engine::json::MaxNestingDepth) == simdjson::SUCCESS;
-    };
-    thread_local Holder holder;
-    return holder.ready ? &holder.parser : nullptr;
-}
-
-// The frame copied with the padding simdjson reads past the end, into a buffer each thread reuses.
-std::string_view Padded(std::string_view text) {
+// The frame copied into a buffer each thread reuses, followed by the NUL and padding the scanner relies on.
+std::string_view Buffered(std::string_view text) {
+    constexpr std::size_t padding = JsonScanner::Padding;
     thread_local std::string buffer;
-    if (buffer.capacity() > (1 << 16) && text.size() + simdjson::SIMDJSON_PADDING <= (1 << 16)) {
+    if (buffer.capacity() > (1 << 16) && text.size() + padding <= (1 << 16)) {
         std::string().swap(buffer); // one large frame does not keep its memory for the rest of the run
     }
-    buffer.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    buffer.reserve(text.size() + padding);
     buffer.assign(text.data(), text.size());
-    return buffer;
+    buffer.append(padding, '\0');
+    return std::string_view(buffer.data(), text.size());
 }
 
-// An integer exactly as the JSON layer reads one: whole numbers only, also written as 7.0, within range.
-bool ReadInt(element in, int& out) {
-    constexpr auto lowest = std::numeric_limits<int>::min();
-    constexpr auto highest = std::numeric_limits<int>::max();
-    switch (in.type()) {
-    case element_type::INT64: {
-        const auto value = std::int64_t(in);
-        if (value < lowest || value > highest) {
-            return false;
+// "cid" and "rid" as the JSON layer reads them: an integer in range, else none (the value still checked).
+bool ReadOptionalInt(JsonScanner& in, std::optional<int>& out) {
+    out.reset();
+    const char c = in.Peek();
+    if (c == 'n') {
+        return in.Null();
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+        std::int64_t value = 0;
+        if (!in.Integer(value)) {
+            return false; // 4.0 is an integer to the JSON layer: it decides
         }
-        out = static_cast<int>(value);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            out = static_cast<int>(value);
+        }
         return true;
     }
-    case element_type::UINT64: {
-        const auto value = std::uint64_t(in);
-        if (value > static_cast<std::uint64_t>(highest)) {
-            return false;
-        }
-        out = static_cast<int>(value);
-        return true;
-    }
-    case element_type::DOUBLE: {
-        const double value = double(in);
-        if (!std::isfinite(value) || std::floor(value) != value || value < lowest || value > highest) {
-            return false;
-        }
-        out = static_cast<int>(value);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return in.Skip(2);
 }
 
-std::optional<int> OptionalInt(const element* in) {
-    int value = 0;
-    if (in == nullptr || !ReadInt(*in, value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// The last value of each wanted key, as the JSON layer keeps the last of duplicated keys.
-template <std::size_t N>
-bool Members(element in, const std::array<std::string_view, N>& keys, std::array<element, N>& values,
-             std::array<bool, N>& present) {
-    simdjson::dom::object object;
-    if (in.get(object) != simdjson::SUCCESS) {
-        return false;
-    }
-    for (simdjson::dom::key_value_pair member : object) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if (member.key == keys[i]) {
-                values[i] = member.value;
-                present[i] = true;
-                break;
+// Reads a payload's body of type T from the members after its leading "event": into a body of the pool that
+// nobody holds (the steady traffic), else into a new one.
+template <class T>
+std::shared_ptr<const BaseWebsocketReceiveBody> ReadBody(JsonScanner& in, int eventId, std::size_t depth) {
+    static const std::size_t eventIndex = *RecordScanner::IndexOf<T>("event");
+    const auto read = [&](T& body) {
+        body.evnt = eventId;
+        RecordScanner::Fields<T> fields(in, body, depth);
+        fields.MarkRead(eventIndex);
+        if (!RecordScanner::ReadMembers(in, fields)) {
+            return false;
+        }
+        fields.Finish();
+        // A later "event" that names another code makes another body: the JSON layer decides.
+        return body.evnt == eventId;
+    };
+    if constexpr (IsReusedBody<T>) {
+        thread_local BodyPool<T> pool;
+        if (auto* slot = pool.Borrow()) {
+            if (read(slot->body)) {
+                return pool.Hand(slot);
             }
+            pool.Return(slot);
+            return nullptr;
         }
     }
+    auto body = std::make_shared<T>();
+    if (!read(*body)) {
+        return nullptr;
+    }
+    return body;
+}
+
+// The payload object (nesting 3): its integer "event", which must come first (as the server writes it; any
+// other order is read by the JSON layer), then the body of a decoded code, or for any other code the rest of
+// the payload checked and stepped over.
+bool ReadPayload(JsonScanner& in, Publication& publication, const char* frameEnd) {
+    constexpr std::size_t depth = 3;
+    static const auto eventKey = JsonScanner::PatternOf("event");
+    if (in.Peek() != '{') {
+        return false;
+    }
+    const char* start = in.Position();
+    in.Advance();
+    if (!in.MatchKey(eventKey)) {
+        std::string_view key;
+        if (!in.Key(key) || key != "event") {
+            return false;
+        }
+    }
+    if (!RecordScanner::ReadInteger(in, publication.eventId)) {
+        return false;
+    }
+    const int eventId = publication.eventId;
+    bool ok = true;
+    const bool decoded = VisitEventBody(eventId, [&]<class T>(std::type_identity<T>) {
+        publication.body = ReadBody<T>(in, eventId, depth);
+        ok = publication.body != nullptr;
+    });
+    if (!decoded) {
+        ok = RecordScanner::ReadMembersByKey(in, [&](std::string_view member) {
+            int again = 0;
+            return member == "event" ? RecordScanner::ReadInteger(in, again) && again == eventId
+                                     : in.Skip(depth + 1);
+        });
+    }
+    if (!ok) {
+        return false;
+    }
+    publication.inDocument = true;
+    publication.payloadText = std::string_view(start, static_cast<std::size_t>(frameEnd - start));
     return true;
 }
 
-constexpr std::array<std::string_view, 4> FrameKeys{"event", "data", "cid", "rid"};
-constexpr std::array<std::string_view, 2> PublishKeys{"channel", "data"};
-constexpr std::array<std::string_view, 1> PayloadKeys{"event"};
+// The keys a level of the frame knows, compared as they stand in the text first.
+template <std::size_t N> struct KnownKeys {
+    std::array<std::string_view, N> names;
+    std::array<JsonScanner::KeyPattern, N> patterns;
 
-// The hot path: a well-formed publication, read through simdjson's DOM into a view of the parsed document
-// (no copy of the channel, no text of the payload, nothing allocated once the thread's buffers have grown to
-// the frames' size). Anything else (another kind of frame, text simdjson refuses, a publication that does not
-// fit) is none here and is read by the JSON layer, which gives every other frame its reading and every
-// failure its message.
+    explicit KnownKeys(std::array<std::string_view, N> keys) : names(keys) {
+        for (std::size_t i = 0; i < N; ++i) {
+            patterns[i] = JsonScanner::PatternOf(names[i]);
+        }
+    }
+
+    // The next member's key and its colon: the index of a known key, or N for another one.
+    bool Read(JsonScanner& in, std::size_t& index) const {
+        for (index = 0; index < N; ++index) {
+            if (in.MatchKey(patterns[index])) {
+                return true;
+            }
+        }
+        std::string_view key;
+        if (!in.Key(key)) {
+            return false;
+        }
+        for (index = 0; index < N && names[index] != key; ++index) {
+        }
+        return true;
+    }
+};
+
+// The "data" of "#publish" (nesting 2): "channel" and the payload, each once.
+bool ReadPublish(JsonScanner& in, Publication& publication, const char* frameEnd) {
+    enum { Channel, Payload, Other };
+    static const KnownKeys<2> keys({"channel", "data"});
+    bool sawChannel = false;
+    bool sawPayload = false;
+    const bool ok = RecordScanner::ReadObject(in, 2, [&] {
+        std::size_t key = Other;
+        if (!keys.Read(in, key)) {
+            return false;
+        }
+        switch (key) {
+        case Channel:
+            if (sawChannel) {
+                return false;
+            }
+            sawChannel = true;
+            return in.Peek() == 'n' ? in.Null() : in.String(publication.channel);
+        case Payload:
+            if (sawPayload) {
+                return false;
+            }
+            sawPayload = true;
+            return ReadPayload(in, publication, frameEnd);
+        default:
+            return in.Skip(3);
+        }
+    });
+    return ok && sawPayload;
+}
+
+// The hot path, one pass over a well-formed publication: the frame's keys, the channel (a view of the
+// thread's frame buffer), the payload's code and, for a decoded code, its body read straight into the record.
+// Nothing is allocated once the thread's buffer has grown to the frames' size and its reused bodies are free.
+// Anything else (another kind of frame, a publication in another shape, text the scanner is not sure of, a
+// body that does not fit) is none here and is read by the JSON layer, which gives every other frame its
+// reading and every failure its message.
 std::optional<WebsocketMessage> ReadPublication(std::string_view frameText) {
-    auto* parser = FrameParser();
-    if (parser == nullptr) {
-        return std::nullopt;
-    }
-    const std::string_view padded = Padded(frameText);
-    element root;
-    if (parser->parse(padded.data(), padded.size(), false).get(root) != simdjson::SUCCESS) {
-        return std::nullopt;
-    }
-
-    enum { Event, Data, Cid, Rid };
-    std::array<element, 4> frame{};
-    std::array<bool, 4> inFrame{};
-    std::string_view name;
-    if (!Members(root, FrameKeys, frame, inFrame) || !inFrame[Event] ||
-        frame[Event].get(name) != simdjson::SUCCESS || name != "#publish" || !inFrame[Data]) {
-        return std::nullopt;
-    }
-
-    enum { Channel, Payload };
-    std::array<element, 2> publication{};
-    std::array<bool, 2> inPublication{};
-    if (!Members(frame[Data], PublishKeys, publication, inPublication) || !inPublication[Payload] ||
-        !publication[Payload].is_object()) {
-        return std::nullopt;
-    }
+    enum { Event, Data, Cid, Rid, Other };
+    static const KnownKeys<4> keys({"event", "data", "cid", "rid"});
+    const std::string_view frame = Buffered(frameText);
+    const char* frameEnd = frame.data() + frame.size();
+    JsonScanner in(frame.data(), frameEnd);
     WebsocketMessage message;
-    Publication& publish = message.publication;
-    if (inPublication[Channel] && !publication[Channel].is_null() &&
-        publication[Channel].get(publish.channel) != simdjson::SUCCESS) {
+    bool sawEvent = false;
+    bool sawData = false;
+    const bool ok = RecordScanner::ReadObject(in, 1, [&] {
+        std::size_t key = Other;
+        if (!keys.Read(in, key)) {
+            return false;
+        }
+        switch (key) {
+        case Event: {
+            // "#publish" first, once: a frame that names its kind twice is read by the JSON layer.
+            std::string_view name;
+            if (sawEvent || !in.String(name) || name != "#publish") {
+                return false;
+            }
+            sawEvent = true;
+            return true;
+        }
+        case Data:
+            if (!sawEvent || sawData) {
+                return false;
+            }
+            sawData = true;
+            return ReadPublish(in, message.publication, frameEnd);
+        case Cid:
+            return ReadOptionalInt(in, message.cid);
+        case Rid:
+            return ReadOptionalInt(in, message.rid);
+        default:
+            return in.Skip(2);
+        }
+    });
+    if (!ok || !sawData || !in.AtEnd()) {
         return std::nullopt;
     }
-    std::array<element, 1> code{};
-    std::array<bool, 1> inPayload{};
-    if (!Members(publication[Payload], PayloadKeys, code, inPayload) || !inPayload[0] ||
-        !ReadInt(code[0], publish.eventId)) {
-        return std::nullopt;
-    }
-    publish.payload = publication[Payload];
-    publish.inDocument = true;
     message.type = WebsocketMessageType::Publish;
-    message.cid = OptionalInt(inFrame[Cid] ? &frame[Cid] : nullptr);
-    message.rid = OptionalInt(inFrame[Rid] ? &frame[Rid] : nullptr);
     return message;
 }
 

@@ -15,11 +15,12 @@ namespace cardroom::net {
 //   "#setAuthToken" (data SocketSetToken), "listen"; any other name, or null: Event.
 // A frame that is not a JSON object, or whose data does not fit, is a failure with the reason.
 //
-// Publications, nearly all of the traffic, are read through simdjson in one parse: the message's
-// `publication` then views the payload in the reading thread's parsed document (valid until the thread reads
-// its next frame; `data` stays null), and the payload's body is read from that same document. Every other
-// frame, and whatever that reading does not take, goes through the JSON layer (ReadJsonLayer), which keeps
-// the same readings, refusals and messages.
+// Publications, nearly all of the traffic, are read in one pass over the frame's text (JsonScanner,
+// RecordScanner): the message's `publication` then views the channel and the payload in the reading thread's
+// frame buffer (valid until the thread reads its next frame; `data` stays null), and for a decoded code
+// carries the body, read in that same pass straight into its record (a reused one when nobody holds it any
+// longer). Every other frame, and whatever that pass does not take (other shapes, escapes, a body that does
+// not fit), goes through the JSON layer (ReadJsonLayer), which keeps the same readings, refusals and messages.
 class WebsocketConverter {
 public:
     static engine::json::Result<WebsocketMessage> ReadJson(std::string_view frameText);

@@ -9,12 +9,17 @@ WebsocketListener::WebsocketListener(std::shared_ptr<platform::IWebSocketTranspo
     : _transport(std::move(transport)), _dispatcher(&dispatcher) {
 }
 
+// The frame texts are kept (a copy each) only while the traffic log writes them.
 void WebsocketListener::OnMessage(const std::string& text) {
-    receivedMessage.SetValue(text);
+    if (log::Lumbermill::Enabled()) {
+        receivedMessage.SetValue(text);
+    }
 }
 
 void WebsocketListener::OnSent(const std::string& text) {
-    sentMessage.SetValue(text);
+    if (log::Lumbermill::Enabled()) {
+        sentMessage.SetValue(text);
+    }
 }
 
 void WebsocketListener::OnConnected(socketcluster::Socket& socket) {

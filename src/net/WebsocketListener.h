@@ -19,7 +19,8 @@ public:
     WebsocketListener(std::shared_ptr<platform::IWebSocketTransport> transport,
                       engine::MainThreadDispatcher& dispatcher);
 
-    // The last frame text received / sent ("" at first). Set on the transport thread.
+    // The last frame text received / sent ("" at first), for the traffic log: set on the transport thread,
+    // and only while log::Lumbermill::Enabled().
     engine::ReactiveProperty<std::string> receivedMessage;
     engine::ReactiveProperty<std::string> sentMessage;
 

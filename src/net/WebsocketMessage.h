@@ -22,7 +22,7 @@ struct WebsocketMessage {
     // JSON layer), else none.
     std::shared_ptr<const WebsocketDataContainer> data;
     // Publish: the publication, a view of this reading (see Publication; with the fast reading it views the
-    // reading thread's parsed document, valid until that thread reads its next frame).
+    // reading thread's frame buffer, valid until that thread reads its next frame).
     Publication publication;
     // The "error" object of an acknowledgement that refused (AckReceive and IsAuthenticated only).
     std::optional<engine::json::Value> error;

@@ -6,6 +6,7 @@
 // and the fast readers of frames and of event bodies must read every input exactly as the JSON layer does.
 
 #include "engine/log/Log.h"
+#include "net/EventBodies.h"
 #include "net/NetworkService.h"
 #include "net/SimdJsonReader.h"
 #include "net/SocketPublish.h"
@@ -81,9 +82,9 @@ template <class T> void CompareReaders(std::string_view text) {
     std::abort();
 }
 
-// The converter reads publications through simdjson and everything else through the JSON layer: on every
-// input it must give what the JSON layer alone gives (the same failure message, or the same frame whose
-// payload is the same JSON value).
+// The converter reads publications in one pass of its own and everything else through the JSON layer: on
+// every input it must give what the JSON layer alone gives (the same failure message, or the same frame whose
+// payload is the same JSON value and whose body is the body the JSON layer reads).
 void CompareFrameReadings(std::string_view text, const engine::json::Result<net::WebsocketMessage>& fast) {
     auto reference = net::WebsocketConverter::ReadJsonLayer(text);
     if (fast.ok() != reference.ok()) {
@@ -109,6 +110,22 @@ void CompareFrameReadings(std::string_view text, const engine::json::Result<net:
         if (publish.channel != expected->channel || publish.eventId != expected->eventId || !payload ||
             *payload != expected->data) {
             Disagree("channel, event id or payload");
+        }
+        // The body read in the frame's pass (into an object that held an earlier body) is the body the JSON
+        // layer reads from the payload's text.
+        if (publish.inDocument != (publish.body != nullptr) &&
+            net::NetworkService::IsDecodedEvent(publish.eventId)) {
+            Disagree("a decoded code without its body");
+        }
+        if (publish.body) {
+            net::VisitEventBody(publish.eventId, [&]<class T>(std::type_identity<T>) {
+                const auto* body = dynamic_cast<const T*>(publish.body.get());
+                auto reference = engine::json::Parse<T>(expected->rawData);
+                if (body == nullptr || !reference ||
+                    engine::json::Dump(*body) != engine::json::Dump(reference.value())) {
+                    Disagree("body");
+                }
+            });
         }
     }
 }

@@ -65,10 +65,11 @@ TEST_F(EventStreams, EachDecodedCodeSetsItsStreamWithItsBodyTypeAndThenRaisesThe
         return std::make_pair(
             std::function<bool(const BaseWebsocketReceiveBody*)>(
                 [](const BaseWebsocketReceiveBody* body) { return dynamic_cast<const T*>(body) != nullptr; }),
-            std::function<std::string(const BaseWebsocketReceiveBody*)>([](const BaseWebsocketReceiveBody* body) {
-                const auto* typed = dynamic_cast<const T*>(body);
-                return typed != nullptr ? engine::json::Dump(*typed) : std::string("(another type)");
-            }));
+            std::function<std::string(const BaseWebsocketReceiveBody*)>(
+                [](const BaseWebsocketReceiveBody* body) {
+                    const auto* typed = dynamic_cast<const T*>(body);
+                    return typed != nullptr ? engine::json::Dump(*typed) : std::string("(another type)");
+                }));
     };
     const std::vector<Case> cases = {
         {Code::JoinRoom, "realtime/JoinRoomBody.json", is(static_cast<JoinRoomBody*>(nullptr))},
@@ -123,14 +124,92 @@ TEST_F(EventStreams, EachDecodedCodeSetsItsStreamWithItsBodyTypeAndThenRaisesThe
 
 TEST_F(EventStreams, APayloadInAFrameThatDoesNotFitItsBodyIsLoggedWithItsText) {
     engine::LogCapture log;
+    // The frame's one pass gives up on the body; the JSON layer reads the frame, the body fails there.
     const auto frame = WebsocketConverter::ReadJson(
         R"({"event":"#publish","data":{"channel":"room_r-77_client","data":{"event":7,"turnData":"h9"}}})");
-    ASSERT_TRUE(frame.ok() && frame->publication.inDocument);
+    ASSERT_TRUE(frame.ok()) << frame.error();
     service.OnWebsocketEvent(frame->publication);
     EXPECT_EQ(Current(Code::PlayedCard), nullptr);
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(log.Contains(R"(Dropped event 7 on room_r-77_client: )"));
     EXPECT_TRUE(log.Contains(R"(Payload: {"event":7,"turnData":"h9"})"));
+}
+
+// Given payloads read one after another in frames, whose bodies are used again once nobody holds them, when
+// each is read in the frame's pass, then it is the body the JSON layer reads from the same text: nothing of
+// an earlier body survives in a later one (absent keys, shorter lists, a round end that is over).
+TEST_F(EventStreams, ABodyReadInTheFramesPassIsTheBodyTheJsonLayerReadsEvenWhenItsObjectIsUsedAgain) {
+    const std::vector<std::string> payloads = {
+        R"({"event":7,"actionIndex":12,"roundIndex":3,"nextUserData":{"nextUser":"u-1002","attackers":["u-1001",)"
+        R"("u-1003","u-1004-with-a-long-id-beyond-sso"],"defender":"u-1002","timeout":15000},"playedCardData":{)"
+        R"("userId":"u-1001","isBot":true,"type":1,"card":"s9"},"turnData":[{"card":"h9","defendedBy":"hQ"},)"
+        R"({"card":"d9","defendedBy":"dK"},{"card":"s9","defendedBy":""}],"roundEndData":{"roomType":"small",)"
+        R"("gameEnded":true,"userPositions":[2,1],"cases":"bita","defender":"u-1002"},"deckData":{"deckCount":14,)"
+        R"("trump":"c7","trumpSuit":3,"users":[{"userId":"u-1001","newCardsCount":1,"totalCardsCount":6}]},)"
+        R"("userData":{"userId":"u-1001","status":2,"cardsCount":4},"dealSeed":"0a1b","dealSalt":"ff"})",
+        R"({"event":7,"actionIndex":13})",
+        R"({"event":7,"nextUserData":null,"turnData":[null,{"card":"h9"}],"roundEndData":null,"deckData":{}})",
+        R"({"event":7,"actionIndex":1,"actionIndex":2,"nextUserData":{"nextUser":"a","timeout":1.5},)"
+        R"("nextUserData":{"defender":"b"},"x":[1,{"y":null}],"deckData":{"x":{"z":[]},"deckCount":3}})",
+        R"({"event":7,"turnData":[{"card":"c6","defendedBy":"c7"}],"playedCardData":{"card":"s9"}})",
+        R"({"event":5,"cards":[{"card":"h9","canSwap":true,"targets":["s6","d6"]},{"card":"hQ"}]})",
+        R"({"event":5,"cards":[]})",
+        R"({"event":5,"cards":[{"targets":null}]})",
+    };
+    const auto same = [](const BaseWebsocketReceiveBody& body, const std::string& payload) {
+        if (const auto* played = dynamic_cast<const PlayedCardBody*>(&body)) {
+            auto reference = engine::json::Parse<PlayedCardBody>(payload);
+            EXPECT_TRUE(reference.ok()) << reference.error();
+            EXPECT_EQ(engine::json::Dump(*played), engine::json::Dump(reference.value()));
+            return reference.ok() && engine::json::Dump(*played) == engine::json::Dump(reference.value());
+        }
+        const auto* valid = dynamic_cast<const ValidCardsReceiveBody*>(&body);
+        auto reference = engine::json::Parse<ValidCardsReceiveBody>(payload);
+        EXPECT_TRUE(valid != nullptr && reference.ok());
+        return valid != nullptr && reference.ok() &&
+               engine::json::Dump(*valid) == engine::json::Dump(reference.value());
+    };
+    // Forwards, then backwards: each body meets objects that held the others.
+    std::vector<std::string> order = payloads;
+    order.insert(order.end(), payloads.rbegin(), payloads.rend());
+    for (const auto& payload : order) {
+        SCOPED_TRACE(payload);
+        const auto frame = WebsocketConverter::ReadJson(
+            R"({"event":"#publish","data":{"channel":"room_r-77_client","data":)" + payload + "}}");
+        ASSERT_TRUE(frame.ok()) << frame.error();
+        service.OnWebsocketEvent(frame->publication);
+        const auto body = Current(static_cast<Code>(frame->publication.eventId));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(frame->publication.body, body) << "read in the frame's pass";
+        EXPECT_TRUE(same(*body, payload));
+    }
+}
+
+// Given more bodies held at once than are kept for use again, when further frames are read, then every held
+// body keeps what it was read with, and each frame's body is a new object.
+TEST_F(EventStreams, ABodyThatSomeoneStillHoldsIsNeverReadIntoAgain) {
+    const auto frameOf = [](int actionIndex) {
+        return R"({"event":"#publish","data":{"channel":"room_r-77_client","data":{"event":7,"actionIndex":)" +
+               std::to_string(actionIndex) + R"(,"turnData":[{"card":"h)" + std::to_string(actionIndex) +
+               R"("}]}}})";
+    };
+    std::vector<std::shared_ptr<const PlayedCardBody>> held;
+    for (int i = 0; i < 20; ++i) {
+        const auto frame = WebsocketConverter::ReadJson(frameOf(i));
+        ASSERT_TRUE(frame.ok());
+        service.OnWebsocketEvent(frame->publication);
+        auto body = std::dynamic_pointer_cast<const PlayedCardBody>(Current(Code::PlayedCard));
+        ASSERT_NE(body, nullptr);
+        for (const auto& earlier : held) {
+            EXPECT_NE(earlier, body);
+        }
+        held.push_back(body);
+    }
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(held[i]->actionIndex, i);
+        ASSERT_EQ(held[i]->turnData.size(), 1u);
+        EXPECT_EQ(held[i]->turnData[0].card, "h" + std::to_string(i));
+    }
 }
 
 TEST_F(EventStreams, CodesThatAreNotDecodedOnlyRaiseTheNotice) {

@@ -1,3 +1,4 @@
+#include "net/NetworkService.h"
 #include "net/SocketAuthentication.h"
 #include "net/SocketPublish.h"
 #include "net/SocketSetToken.h"
@@ -43,8 +44,10 @@ bool ExpectSameReading(const std::string& frame) {
         EXPECT_FALSE(payload.is_discarded()) << raw;
         EXPECT_EQ(payload, Value::parse(expected->rawData));
         EXPECT_EQ(payload, expected->data);
-        // The fast reading makes no JSON layer record.
+        // The fast reading makes no JSON layer record; it reads a decoded code's body in the same pass.
         EXPECT_EQ(publish.inDocument, fast->data == nullptr);
+        EXPECT_EQ(publish.body != nullptr,
+                  publish.inDocument && NetworkService::IsDecodedEvent(publish.eventId));
         return publish.inDocument;
     } else if (const auto* expected = reference->DataAs<SocketAuthentication>()) {
         EXPECT_NE(fast->DataAs<SocketAuthentication>(), nullptr);
@@ -65,24 +68,22 @@ std::string Publication(const std::string& payload, const std::string& rest = ""
 TEST(WebsocketConverterFastReading, ReadsPublicationsAsTheJsonLayerDoes) {
     const std::string frames[] = {
         Publication(R"({"event":7,"actionIndex":3,"turnData":[{"card":"h9"}],"deckData":{"trump":"c7"}})"),
-        Publication(R"({"z":1,"event":7,"a":{"y":[1,2.5,-0,1e2,-3E-2],"b":null,"c":true}})"),
-        Publication(R"({"event":7.0})"),
+        Publication(
+            R"({"event":7,"z":1,"a":{"y":[1,2.5,-0,1e2,-3E-2],"b":null,"c":true},"actionIndex":null})"),
+        Publication(
+            R"({"event":7,"turnData":[null,{"defendedBy":"hQ","card":"h9"}],"turnData":[{"card":"s6"}]})"),
         Publication(R"({"event":-2147483648})"),
-        Publication(R"({"event":7,"event":9})"),
-        Publication(R"({"event":"x","event":9})"),
-        Publication(R"({"event":9})", R"(,"cid":4,"rid":1.0)"),
+        Publication(R"({"event":9})", R"(,"cid":4,"rid":5)"),
         Publication(R"({"event":9})", R"(,"cid":null,"rid":"5")"),
-        Publication(R"({"event":9})", R"(,"cid":1e20,"rid":18446744073709551615)"),
+        Publication(R"({"event":9})", R"(,"cid":4294967296,"rid":-2147483649)"),
         Publication(R"({"event":9})", R"(,"error":{"name":"BrokerError"})"),
-        R"( { "event" : "#publish" , "data" : { "data" : { "event" : 14 , "name" : "Ann \"B\"" } } } )",
+        R"( { "event" : "#publish" , "data" : { "data" : { "event" : 14 , "name" : "Ann B" } } } )",
         R"({"event":"#publish","data":{"channel":null,"data":{"event":2}}})",
-        R"({"event":"#publish","data":{"channel":"a","channel":"b","data":{"event":1},"data":{"event":2}}})",
-        R"({"event":"chat","event":"#publish","data":{"channel":"u","data":{"event":4}}})",
-        Publication(R"({"event":5,"text":"\u00e9\u20ac\ud83c\udca1 \/ \b\f\n\r\t \u0000 caf)"
-                    "\xc3\xa9"
-                    R"( \ud83c\udca1"})"),
+        Publication(R"({"event":5,"text":"caf)"
+                    "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1"
+                    R"("})"),
         Publication(R"({"event":5,"n":123456789012345678,"u":12345678901234567890,"d":0.1,"e":5e-324})"),
-        Publication(R"({"event":5,"big":1e308,"tiny":1e-400,"k":{"":{"":[[]]}}})"),
+        Publication(R"({"event":5,"big":1e308,"k":{"":{"":[[]]}},"n":123456789012345678901234567890})"),
         Publication(R"({"event":7})") + "\r\n",
     };
     for (const auto& frame : frames) {
@@ -92,6 +93,25 @@ TEST(WebsocketConverterFastReading, ReadsPublicationsAsTheJsonLayerDoes) {
 
 TEST(WebsocketConverterFastReading, LeavesFramesItDoesNotTakeToTheJsonLayer) {
     const std::string frames[] = {
+        // Publications in shapes the fast reading leaves to the JSON layer: the code not first or not
+        // written as a plain integer, a key named twice at the frame's levels or the payload's code named
+        // twice, escapes, numbers it cannot read exactly, a publication whose body does not fit.
+        Publication(R"({"z":1,"event":7})"),
+        Publication(R"({"event":7.0})"),
+        Publication(R"({"event":7,"event":9})"),
+        Publication(R"({"event":"x","event":9})"),
+        Publication(R"({"event":9})", R"(,"cid":4,"rid":1.0)"),
+        Publication(R"({"event":9})", R"(,"cid":1e20)"),
+        R"({"event":"#publish","data":{"channel":"a","channel":"b","data":{"event":1},"data":{"event":2}}})",
+        R"({"event":"chat","event":"#publish","data":{"channel":"u","data":{"event":4}}})",
+        R"({"event":"#publish","data":{"channel":"room_\u0031","data":{"event":4}}})",
+        R"({"event":"#publish","data":{"\u0063hannel":"x","data":{"event":4}}})",
+        Publication(R"({"event":5,"name":"Ann \"B\""})"),
+        Publication(R"({"event":5,"text":"\u00e9\u20ac\ud83c\udca1 \/ \b\f\n\r\t \u0000 \ud83c\udca1"})"),
+        Publication(R"({"event":5,"tiny":1e-400})"),
+        Publication(R"({"event":7,"actionIndex":3.0})"),
+        Publication(R"({"event":7,"turnData":"h9"})"),
+        Publication(R"({"event":7,"actionIndex":2147483648})"),
         // Other kinds of frames.
         R"({"rid":1,"data":{"id":"abc","pingTimeout":20000,"isAuthenticated":true}})",
         R"({"rid":3,"error":{"name":"BrokerError","message":"no"}})",
@@ -112,7 +132,6 @@ TEST(WebsocketConverterFastReading, LeavesFramesItDoesNotTakeToTheJsonLayer) {
         R"({"event":"#publish"})",
         // Text that one parser or the other refuses.
         Publication(R"({"event":7,"n":1e400})"),
-        Publication(R"({"event":7,"n":123456789012345678901234567890})"),
         Publication(R"({"event":7,"s":"\udc00"})"),
         Publication(R"({"event":7,"s":"\ud800"})"),
         Publication(R"({"event":7,"s":"\ud800\u0041"})"),
@@ -120,6 +139,11 @@ TEST(WebsocketConverterFastReading, LeavesFramesItDoesNotTakeToTheJsonLayer) {
         Publication("{\"event\":7,\"s\":\"\xff\xfe\"}"),
         Publication("{\"event\":7,\"s\":\"\xed\xa0\x80\"}"),
         "\xef\xbb\xbf" + Publication(R"({"event":7})"),
+        Publication("{\"event\":7,\"s\":\"\xc0\xaf\"}"),
+        Publication("{\"event\":7,\"s\":\"\xf4\x90\x80\x80\"}"),
+        Publication("{\"event\":7,\"s\":\"\xe2\x82\"}"),
+        Publication(R"({"event":7})") + std::string(1, '\0'),
+        Publication(std::string("{\"event\":7,\"s\":\"a") + '\0' + "b\"}"),
         Publication(R"({"event":7})") + " x",
         Publication(R"({"event":7,})"),
         Publication(R"({"event":07})"),
