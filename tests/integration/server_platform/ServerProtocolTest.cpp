@@ -213,8 +213,10 @@ TEST_F(ServerProtocolTimingTest, ASocketOrAConnectionSendingTooMuchIsSlowedThenC
             {{"event", "#subscribe"}, {"data", {{"channel", "user_" + user + "_client"}}}, {"cid", ++cid}});
     };
 
-    // Sixty messages a second against a limit of twenty; the calm socket sends five.
-    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    // Sixty messages a second against a limit of twenty; the calm socket sends five. The loop ends as soon as
+    // the flooding socket is closed; the bound is for a server slowed by a sanitizer on a busy host, where the
+    // grace, the slowed reads and the close take several seconds more than in a plain build.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     for (int tick = 0; !flooding->IsClosed() && std::chrono::steady_clock::now() < deadline; ++tick) {
         for (int i = 0; i < 3; ++i) {
             subscribe(*flooding, "u1");
